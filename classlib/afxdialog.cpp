@@ -1,0 +1,153 @@
+#include "afxdialog.h"
+
+#include "afxapp.h"
+#include "afximpl.h"
+
+namespace {
+
+// The dialog manager's callback for dialogs of the class library. Their windows are bound
+// to their objects by the creation hook and subclassed, so every message reaches the
+// object first; this procedure leaves whatever the object passes on to the dialog manager.
+INT_PTR CALLBACK AfxDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+} // namespace
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control)
+{
+    if (!dx || !dx->m_pDlgWnd || !dx->m_pDlgWnd->m_hWnd)
+        return;
+    HWND wanted = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (control.m_hWnd) {
+        if (control.m_hWnd == wanted)
+            return;
+        // Still bound to a control of an earlier window: the new window's control wins.
+        control.UnsubclassWindow();
+    }
+    if (wanted)
+        control.SubclassWindow(wanted);
+}
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_pParentWnd(parent)
+{
+    SetTemplate(MAKEINTRESOURCEW(templateId));
+}
+
+CDialog::CDialog(LPCWSTR templateName, CWnd* parent) : m_pParentWnd(parent)
+{
+    SetTemplate(templateName);
+}
+
+void CDialog::SetTemplate(LPCWSTR templateName)
+{
+    if (templateName == m_lpszTemplateName)
+        return;
+    if (!templateName || IS_INTRESOURCE(templateName)) {
+        m_lpszTemplateName = templateName;
+    } else {
+        m_strTemplateName = templateName;
+        m_lpszTemplateName = m_strTemplateName.GetString();
+    }
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    return Create(MAKEINTRESOURCEW(templateId), parent);
+}
+
+BOOL CDialog::Create(LPCWSTR templateName, CWnd* parent)
+{
+    if (m_hWnd || !templateName)
+        return FALSE;
+    SetTemplate(templateName);
+    if (!parent)
+        parent = m_pParentWnd;
+    afx_impl::InitCommonControlsOnce();
+    m_bModal = FALSE;
+    HWND hwnd;
+    {
+        afx_impl::CreationHook hook(this);
+        hwnd = CreateDialogParamW(AfxGetResourceHandle(), m_lpszTemplateName, parent ? parent->m_hWnd : nullptr,
+                                  AfxDialogProc, 0);
+    }
+    if (!hwnd)
+        return FALSE;
+    if (m_hWnd != hwnd) {
+        // Not bound to this object (cannot happen unless the hook was refused): a window
+        // that nothing handles is of no use.
+        ::DestroyWindow(hwnd);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    if (m_hWnd || !m_lpszTemplateName)
+        return -1;
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
+    if (owner)
+        owner = ::GetAncestor(owner, GA_ROOT);
+    afx_impl::InitCommonControlsOnce();
+    m_bModal = TRUE;
+    INT_PTR result;
+    {
+        afx_impl::CreationHook hook(this);
+        result = DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName, owner, AfxDialogProc, 0);
+    }
+    m_bModal = FALSE;
+    return result;
+}
+
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_INITDIALOG) {
+        *result = OnInitDialog();
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result)
+{
+    if (!m_hWnd)
+        return;
+    if (m_bModal)
+        ::EndDialog(m_hWnd, result);
+    else
+        ::ShowWindow(m_hWnd, SW_HIDE);
+}

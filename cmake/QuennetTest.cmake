@@ -1,0 +1,25 @@
+# quennet_add_gtest(NAME SOURCES... [LIBS lib...] [FIXTURES fixture] [OWN_MAIN])
+# One GoogleTest executable, placed in the shared output folder beside the module, its
+# satellites and the simulated components, and run under Wine by CTest. Tests are listed
+# at test time (PRE_TEST), so building never starts Wine. The tests share one X display and
+# one Wine desktop (focus, active window, modal loops), so they run one at a time.
+# FIXTURES names a CTest fixture (FIXTURES_SETUP elsewhere) that every test requires.
+include(GoogleTest)
+function(quennet_add_gtest name)
+  cmake_parse_arguments(ARG "OWN_MAIN" "FIXTURES" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE QUENNET_TESTS=1)
+  set(fixture_properties)
+  if(ARG_FIXTURES)
+    set(fixture_properties FIXTURES_REQUIRED ${ARG_FIXTURES})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${QUENNET_BIN_DIR}
+    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop ${fixture_properties})
+endfunction()

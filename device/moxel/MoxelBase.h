@@ -1,0 +1,117 @@
+// CMoxelBase: the base of every feature wrapper.
+//
+// A wrapper finds one feature interface of the device server on the host's device or
+// endpoint object (Attach), holds it (m_pUnknown, plus a typed pointer of the derived
+// wrapper, one reference each), forwards calls to it and lets a page receive the
+// server's events about it (Advise). Destroying a wrapper unadvises every sink and
+// releases every reference it holds.
+//
+// Conventions the wrappers share:
+// - Forwarder: a method that calls one slot of the wrapper's interface. E_FAIL without
+//   calling when nothing is attached; otherwise the interface's HRESULT unchanged.
+// - BOOL forwarder: FALSE when nothing is attached, else TRUE exactly when the HRESULT is
+//   not negative (S_FALSE counts as success).
+// - Enable pair: SetEnabled(on) calls the on slot for non-zero, else the off slot;
+//   IsEnabled(BOOL*) calls the state slot.
+#pragma once
+
+#include <windows.h>
+
+#include "device/moxel/Advise.h"
+#include "device/moxel/ComRef.h"
+#include "device/moxel/MoxelInterfaces.h"
+
+// How a wrapper finds its interface on the host's objects.
+enum class MoxelPattern {
+    // With an endpoint: the endpoint's device (endpoint slot 10) is asked for the
+    // device-level feature (its slot 8). A1 then falls back to the endpoint itself
+    // (endpoint slot 9) when that gave nothing; A2 fails instead. With only a device:
+    // the device's lookup (slot 9).
+    A1,
+    A2,
+    // The endpoint when given, else the device: slot 9.
+    B,
+};
+
+// What a lookup that succeeded without an interface means for Attach.
+enum class MoxelNullRule {
+    Accept,          // attach succeeds with nothing attached
+    DeviceOnlyPath,  // refused when only the device was given, accepted on the endpoint path
+    Refuse,          // refused on every path
+};
+
+// Looks the feature up on the host's objects as the pattern says. FALSE when the lookup
+// fails or the null rule refuses a NULL result; TRUE otherwise, with *feature holding one
+// reference or NULL. Both objects NULL gives FALSE.
+BOOL MoxelFindFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, MoxelPattern pattern,
+                      MoxelNullRule nullRule, IUnknown** feature);
+
+class CMoxelBase : public CAdvise {
+public:
+    CMoxelBase() = default;
+    ~CMoxelBase() override;
+
+    // The base takes a reference on whatever m_pUnknown holds and returns TRUE. Derived
+    // wrappers find their interface first, store it in their typed pointer and in
+    // m_pUnknown, then call this, so that the two pointers hold one reference each.
+    virtual BOOL Attach(IUnknown* device, IUnknown* endpoint);
+
+    // Unadvises all, releases m_pUnknown; TRUE. Derived wrappers also release their typed
+    // pointer.
+    virtual BOOL Detach();
+
+    // Registers a callback for the events of the attached object; the notify source is
+    // asked for on the first advise. Returns the cookie; 0 when nothing is attached, the
+    // object has no notify source or the server refuses.
+    virtual DWORD Advise(MoxelEventCallback callback, void* context);
+
+    virtual BOOL Unadvise(DWORD cookie);
+
+    // Restores the feature's defaults through its restore interface. E_FAIL when nothing
+    // is attached; QueryInterface's failure when the object has no restore interface.
+    virtual HRESULT RestoreDefaults();
+
+    // Attaches any server object that is not an enumerator (detaching first what is
+    // attached); FALSE for NULL or an enumerator.
+    BOOL AttachObject(IUnknown* object);
+
+    // A new bare wrapper attached to the same object; NULL when nothing is attached or the
+    // object cannot be attached. The caller deletes it.
+    CMoxelBase* Clone();
+
+    // The attached object (one reference), NULL when detached. A page that wants the
+    // events of an arbitrary server object stores the pointer here, calls the base Attach
+    // (which takes the reference) and then Advise.
+    IUnknown* m_pUnknown = nullptr;
+
+protected:
+    // Attach by pattern, for derived wrappers: finds the interface, stores it as the typed
+    // pointer and as m_pUnknown and calls the base Attach. The caller has already refused
+    // NULL arguments and handled an existing attachment.
+    template <class I>
+    BOOL AttachFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, MoxelPattern pattern,
+                       MoxelNullRule nullRule, I*& typed)
+    {
+        IUnknown* found = nullptr;
+        if (!MoxelFindFeature(device, endpoint, iid, pattern, nullRule, &found))
+            return FALSE;
+        typed = static_cast<I*>(found);
+        m_pUnknown = found;
+        CMoxelBase::Attach(device, endpoint);
+        return TRUE;
+    }
+};
+
+// ---- Scaled values ----
+// A float from the server becomes an integer for a control by rounding half away from
+// zero: 2.5 gives 3, -2.5 gives -3.
+int MoxelRound(double value);
+// A step-scaled value is the server's value divided by the step reported with its range,
+// and is written back as the integer times the step. A step of 0 gives 0.
+int MoxelToSteps(float value, float step);
+float MoxelFromSteps(int steps, float step);
+// A percent value is (value - minimum) / (maximum - minimum) * 100, rounded, and is
+// written back as minimum + (maximum - minimum) * percent / 100. An empty range gives 0
+// (and the minimum when written back).
+int MoxelToPercent(float value, float minimum, float maximum);
+float MoxelFromPercent(int percent, float minimum, float maximum);

@@ -1,0 +1,73 @@
+// Class ids, interface ids and event ids of the device server.
+//
+// The module and the simulated server both take their ids from here, so the two cannot
+// drift apart. One section per family of objects; a new feature family adds its interface
+// ids in a section of its own below the last one.
+#pragma once
+
+#include <windows.h>
+#include <guiddef.h>
+
+// ---- Classes the module creates itself (CoCreateInstance, in-process, no outer object) ----
+// {1155AB2C-0D17-4CA5-8D9D-D7E391E69854}
+inline constexpr CLSID CLSID_MoxelEndpointEnum = {0x1155AB2C, 0x0D17, 0x4CA5, {0x8D, 0x9D, 0xD7, 0xE3, 0x91, 0xE6, 0x98, 0x54}};
+// {06DE7160-FCD9-40EE-BD0C-65FE5A70A698}
+inline constexpr CLSID CLSID_MoxelDeviceEnum = {0x06DE7160, 0xFCD9, 0x40EE, {0xBD, 0x0C, 0x65, 0xFE, 0x5A, 0x70, 0xA6, 0x98}};
+
+// ---- Enumerators ----
+// {B63046B3-39B0-4A9A-881C-9D546057D9C8}
+inline constexpr IID IID_IMoxelEndpointEnum = {0xB63046B3, 0x39B0, 0x4A9A, {0x88, 0x1C, 0x9D, 0x54, 0x60, 0x57, 0xD9, 0xC8}};
+// {3E47F87F-6DB2-4C3F-9C54-54C02A9395F3}
+inline constexpr IID IID_IMoxelDeviceEnum = {0x3E47F87F, 0x6DB2, 0x4C3F, {0x9C, 0x54, 0x54, 0xC0, 0x2A, 0x93, 0x95, 0xF3}};
+// Two further enumerator interfaces of the server. The module never uses them; it only
+// refuses to treat an object that answers them as a feature (CMoxelBase::AttachObject).
+// {97A2CE04-D8C4-4F9D-A085-2E2A67A65C8F}
+inline constexpr IID IID_IMoxelEnumeratorC = {0x97A2CE04, 0xD8C4, 0x4F9D, {0xA0, 0x85, 0x2E, 0x2A, 0x67, 0xA6, 0x5C, 0x8F}};
+// {9FC5E0AF-8E59-444B-A3D4-4387049C57DF}
+inline constexpr IID IID_IMoxelEnumeratorD = {0x9FC5E0AF, 0x8E59, 0x444B, {0xA3, 0xD4, 0x43, 0x87, 0x04, 0x9C, 0x57, 0xDF}};
+
+// ---- Interfaces every feature object answers through QueryInterface ----
+// {4E953B53-09B5-4EEB-B41B-F94C590D2736}
+inline constexpr IID IID_IMoxelNotifySource = {0x4E953B53, 0x09B5, 0x4EEB, {0xB4, 0x1B, 0xF9, 0x4C, 0x59, 0x0D, 0x27, 0x36}};
+// {206FF35C-B244-451A-AEBE-0F4BA92EE9DF}
+inline constexpr IID IID_IMoxelRestore = {0x206FF35C, 0xB244, 0x451A, {0xAE, 0xBE, 0x0F, 0x4B, 0xA9, 0x2E, 0xE9, 0xDF}};
+// The sink interface the module implements and hands to the notify source.
+// {6CB33A03-F351-4C59-9089-AE181EAC6B43}
+inline constexpr IID IID_INotifySink = {0x6CB33A03, 0xF351, 0x4C59, {0x90, 0x89, 0xAE, 0x18, 0x1E, 0xAC, 0x6B, 0x43}};
+
+// ---- Device-level interfaces of the device classes ----
+// {D20A53FA-0805-4E52-AE95-EDD77AD4B511}
+inline constexpr IID IID_IMoxelDeviceQuery = {0xD20A53FA, 0x0805, 0x4E52, {0xAE, 0x95, 0xED, 0xD7, 0x7A, 0xD4, 0xB5, 0x11}};
+// {74108913-93FF-482B-AA30-467D6A2FACC0}
+inline constexpr IID IID_IMoxelDeviceInfoEx = {0x74108913, 0x93FF, 0x482B, {0xAA, 0x30, 0x46, 0x7D, 0x6A, 0x2F, 0xAC, 0xC0}};
+// {ED5591F7-A9DD-4BE5-ADC0-9DE240514506}
+inline constexpr IID IID_IMoxelPhysicalDevice = {0xED5591F7, 0xA9DD, 0x4BE5, {0xAD, 0xC0, 0x9D, 0xE2, 0x40, 0x51, 0x45, 0x06}};
+
+// ---- Small feature interfaces ----
+// {4FBF8CA6-1DDB-4733-A888-121ADCE24C83}
+inline constexpr IID IID_IMoxelExactbitPlay = {0x4FBF8CA6, 0x1DDB, 0x4733, {0xA8, 0x88, 0x12, 0x1A, 0xDC, 0xE2, 0x4C, 0x83}};
+// {82C4C921-92FA-4053-85FF-19F3EE03E37C}
+inline constexpr IID IID_IMoxelExactbitRec = {0x82C4C921, 0x92FA, 0x4053, {0x85, 0xFF, 0x19, 0xF3, 0xEE, 0x03, 0xE3, 0x7C}};
+// {8659DEDD-DB64-4735-B494-0DF1FB22F377}
+inline constexpr IID IID_IMoxelFeature = {0x8659DEDD, 0xDB64, 0x4735, {0xB4, 0x94, 0x0D, 0xF1, 0xFB, 0x22, 0xF3, 0x77}};
+// {65089348-19E2-4F21-BDD7-A18CE3AC7542}
+inline constexpr IID IID_IMoxelMixerRegPath = {0x65089348, 0x19E2, 0x4F21, {0xBD, 0xD7, 0xA1, 0x8C, 0xE3, 0xAC, 0x75, 0x42}};
+// {E2255214-89EA-4713-8DAE-8B305384CF0D}
+inline constexpr IID IID_IMoxelAudioProcessing = {0xE2255214, 0x89EA, 0x4713, {0x8D, 0xAE, 0x8B, 0x30, 0x53, 0x84, 0xCF, 0x0D}};
+// {782B6622-CB27-43DE-8E3D-134D0823603C}
+inline constexpr IID IID_IMoxelAudDevMode = {0x782B6622, 0xCB27, 0x43DE, {0x8E, 0x3D, 0x13, 0x4D, 0x08, 0x23, 0x60, 0x3C}};
+
+// Feature ids asked through IMoxelFeature::IsSupported.
+// Asked by the microphone-effects page.
+// {066BD078-5AA8-4261-9BF9-97878CA7C801}
+inline constexpr GUID FEATURE_MoxelMicEffect = {0x066BD078, 0x5AA8, 0x4261, {0x9B, 0xF9, 0x97, 0x87, 0x8C, 0xA7, 0xC8, 0x01}};
+// Asked by the jack wrapper.
+// {CC143DD3-B854-40C4-B4D1-970A05A6C5A7}
+inline constexpr GUID FEATURE_MoxelJackSwitch = {0xCC143DD3, 0xB854, 0x40C4, {0xB4, 0xD1, 0x97, 0x0A, 0x05, 0xA6, 0xC5, 0xA7}};
+
+// ---- Event ids of the notify sources (first argument of INotifySink::OnNotify) ----
+// Only the ids the module reacts to are named; the server may send others.
+enum : DWORD {
+    MOXEL_EVENT_CLOCK = 2068,          // the sample-rate clock changed
+    MOXEL_EVENT_EXACTBIT_PLAY = 2082,  // bit-matched playback was switched
+};

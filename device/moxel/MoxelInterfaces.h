@@ -1,0 +1,210 @@
+// The device server's objects, declared by vtable slot.
+//
+// The server's objects are known by the order of their methods, not by names: slot 0 to 2
+// are IUnknown's, and every further slot returns an HRESULT with the standard calling
+// convention. Slots whose use the module does not know are declared as ReservedN with
+// no arguments; the callee pops the arguments of a standard call, so every slot's
+// argument list is part of the binary contract, and the simulated server implements
+// these declarations exactly. The ids of the interfaces are in MoxelIds.h.
+//
+// Objects handed out through an out pointer carry one reference for the receiver.
+// Strings given out as LPWSTR come from the task allocator (CoTaskMemFree).
+#pragma once
+
+#include <windows.h>
+#include <objbase.h>
+#include <unknwn.h>
+
+#include "device/moxel/MoxelIds.h"
+#include "device/moxel/MoxelRecords.h"
+
+// Endpoint flows (IMoxelEndpointEnum::GetEndpoint) and endpoint state bits.
+enum : DWORD {
+    MOXEL_FLOW_RENDER = 0,
+    MOXEL_FLOW_CAPTURE = 1,
+};
+enum : DWORD {
+    MOXEL_STATE_ACTIVE = 0x1,
+    MOXEL_STATE_UNPLUGGED = 0x8,
+};
+
+// ---- Sink and notify source ----
+
+// The module's event sink (IID_INotifySink). The server calls OnNotify on a thread of its
+// own with the context that was given to the advise.
+struct INotifySink : public IUnknown {
+    STDMETHOD(OnNotify)(DWORD eventId, DWORD code, DWORD value, void* context) PURE;
+};
+
+// Reached by QueryInterface on a feature object (IID_IMoxelNotifySource).
+struct IMoxelNotifySource : public IUnknown {
+    STDMETHOD(Advise)(void* context, DWORD* cookie, INotifySink* sink) PURE;                // 3
+    STDMETHOD(AdviseEx)(DWORD value, void* context, DWORD* cookie, INotifySink* sink) PURE; // 4
+    STDMETHOD(Unadvise)(DWORD cookie) PURE;                                                   // 5
+    STDMETHOD(EnableNotify)(DWORD value) PURE;                                                // 6
+    STDMETHOD(DisableNotify)(DWORD value) PURE;                                               // 7
+};
+
+// Reached by QueryInterface on a feature object (IID_IMoxelRestore).
+struct IMoxelRestore : public IUnknown {
+    STDMETHOD(RestoreDefaults)() PURE;  // 3
+};
+
+// ---- Device, endpoint and the endpoint's device (no interface ids of their own) ----
+
+// A device object: the host's device pointer and what the device enumerator gives.
+struct IMoxelDevice : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(GetInfo)(MoxelDeviceInfo* info) PURE;               // 7
+    STDMETHOD(GetIds)(MoxelDeviceIds* ids) PURE;                  // 8
+    STDMETHOD(GetFeature)(REFIID iid, IUnknown** feature) PURE;   // 9, instead of QueryInterface
+};
+
+struct IMoxelEndpointDevice;
+
+// An endpoint object: the host's endpoint pointer and what the endpoint enumerator gives.
+struct IMoxelEndpoint : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(GetId)(DWORD* reserved, LPWSTR* id) PURE;              // 7
+    STDMETHOD(GetNodeType)(GUID* nodeType) PURE;                     // 8
+    STDMETHOD(GetFeature)(REFIID iid, IUnknown** feature) PURE;      // 9
+    STDMETHOD(GetDevice)(IMoxelEndpointDevice** device) PURE;        // 10
+};
+
+// The device of an endpoint (IMoxelEndpoint::GetDevice).
+struct IMoxelEndpointDevice : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(GetIds)(MoxelDeviceIds* ids) PURE;                  // 7
+    STDMETHOD(GetFeature)(REFIID iid, IUnknown** feature) PURE;   // 8, device-level features
+    STDMETHOD(GetId)(DWORD* reserved, LPWSTR* id) PURE;           // 9
+};
+
+// ---- Enumerators (CLSID_MoxelEndpointEnum, CLSID_MoxelDeviceEnum) ----
+
+// IID_IMoxelEndpointEnum. GetEndpoint gives endpoint number index of the flow among those
+// whose state has a bit of stateMask; S_FALSE past the last one.
+struct IMoxelEndpointEnum : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(GetEndpoint)(DWORD index, DWORD flow, DWORD stateMask, IUnknown** endpoint) PURE;  // 7
+};
+
+// IID_IMoxelDeviceEnum, also the product enumerator. A cursor over the devices.
+struct IMoxelDeviceEnum : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(First)() PURE;                         // 7: S_OK when there is an entry
+    STDMETHOD(Next)() PURE;                          // 8: S_OK when there is a next entry
+    STDMETHOD(Check)() PURE;                         // 9: must not fail before GetCurrent
+    STDMETHOD(Reset)() PURE;                         // 10
+    STDMETHOD(GetCurrent)(IUnknown** device) PURE;   // 11: a device object
+    STDMETHOD(IsValid)() PURE;                       // 12
+};
+
+// ---- Device-level interfaces of the device classes ----
+
+// IID_IMoxelDeviceQuery, a device-level feature.
+struct IMoxelDeviceQuery : public IUnknown {
+    STDMETHOD(Query)(DWORD* value) PURE;  // 3
+};
+
+// IID_IMoxelDeviceInfoEx.
+struct IMoxelDeviceInfoEx : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Reserved7)() PURE;
+    STDMETHOD(Reserved8)() PURE;
+    STDMETHOD(Reserved9)() PURE;
+    STDMETHOD(Reserved10)() PURE;
+    STDMETHOD(Reserved11)() PURE;
+    STDMETHOD(Reserved12)() PURE;
+    STDMETHOD(GetInfoEx)(DWORD size, MoxelDeviceInfoEx* info) PURE;  // 13
+};
+
+// IID_IMoxelPhysicalDevice: two operations of two DWORDs each, of unknown meaning.
+struct IMoxelPhysicalDevice : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a, DWORD b) PURE;
+    STDMETHOD(Slot4)(DWORD a, DWORD b) PURE;
+};
+
+// ---- Small feature interfaces ----
+
+// IID_IMoxelExactbitPlay: bit-matched playback.
+struct IMoxelExactbitPlay : public IUnknown {
+    STDMETHOD(Enable)() PURE;                 // 3
+    STDMETHOD(Disable)() PURE;                // 4
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;      // 5
+};
+
+// IID_IMoxelExactbitRec: bit-matched recording, the same slots.
+struct IMoxelExactbitRec : public IUnknown {
+    STDMETHOD(Enable)() PURE;
+    STDMETHOD(Disable)() PURE;
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;
+};
+
+// IID_IMoxelFeature: whether the device supports a feature (a FEATURE_ id, by value).
+struct IMoxelFeature : public IUnknown {
+    STDMETHOD(IsSupported)(GUID feature, BOOL* supported) PURE;  // 3
+};
+
+// IID_IMoxelMixerRegPath: the registry path of the device's mixer settings, ANSI text
+// whose part after the first backslash names a key under HKEY_LOCAL_MACHINE.
+struct IMoxelMixerRegPath : public IUnknown {
+    STDMETHOD(GetRegPath)(UINT size, char* buffer, DWORD* out) PURE;  // 3: size first
+};
+
+struct IMoxelClockCollection;
+struct IMoxelClockItem;
+
+// IID_IMoxelAudioProcessing: the way to the sample-rate clocks.
+struct IMoxelAudioProcessing : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(GetClocks)(IMoxelClockCollection** clocks) PURE;  // 7
+};
+
+// The device's clocks (no interface id; IMoxelAudioProcessing::GetClocks).
+struct IMoxelClockCollection : public IUnknown {
+    STDMETHOD(GetItem)(DWORD index, IMoxelClockItem** item) PURE;  // 3: fails past the last
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Select)(DWORD index) PURE;                           // 5: the current clock
+};
+
+// Rate value of a clock's rate list that stands for an entry without a rate.
+enum : DWORD { MOXEL_CLOCK_NO_RATE = 0xFFFFFFFF };
+
+// One clock (no interface id; IMoxelClockCollection::GetItem). Rates are in Hz.
+struct IMoxelClockItem : public IUnknown {
+    STDMETHOD(GetFlag)(DWORD* flag) PURE;                  // 3: the clock page takes the first clock whose flag is 0
+    STDMETHOD(GetRate)(DWORD index, DWORD* rate) PURE;     // 4: fails past the last
+    STDMETHOD(GetCurrentRate)(DWORD* rate) PURE;           // 5
+    STDMETHOD(SetRate)(DWORD rate) PURE;                   // 6
+};
+
+// IID_IMoxelAudDevMode: the device's modes, each named by a GUID.
+struct IMoxelAudDevMode : public IUnknown {
+    STDMETHOD(GetMode)(DWORD index, GUID* mode) PURE;      // 3: fails past the last
+    STDMETHOD(GetModeFlag)(GUID mode, DWORD* flag) PURE;   // 4
+    STDMETHOD(Slot5)(DWORD value) PURE;
+    STDMETHOD(Slot6)(DWORD value) PURE;
+    STDMETHOD(Slot7)(GUID mode) PURE;
+    STDMETHOD(Slot8)(GUID mode) PURE;
+};

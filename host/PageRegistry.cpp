@@ -1,0 +1,138 @@
+#include "host/PageRegistry.h"
+
+#include "afxwin.h"
+#include "host/QuennetApp.h"
+#include "host/SettingsPPS.h"
+#include "resources/resource.h"
+
+namespace pages {
+namespace {
+
+// One row per page flag, in tab order. A page class fills its row when it joins the module.
+PageKind g_kinds[] = {
+    RowWithoutClass(kClock,      IDD_PP_CLOCK,      1,  KeepRule::NonZero),
+    RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
+    RowWithoutClass(kHeadphones, IDD_PP_HEADPHONES, 3,  KeepRule::NonZero),
+    RowWithoutClass(kExactbit,   IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
+    RowWithoutClass(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
+    RowWithoutClass(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
+    RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),
+    RowWithoutClass(kDigital,    IDD_PP_DIGITAL,    8,  KeepRule::NonZero),
+    RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
+    RowWithoutClass(kEncodeDDL,  IDD_PP_ENCODE_DDL, 9,  KeepRule::ExactlyOne),
+    RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),
+    RowWithoutClass(kHdmi,       IDD_PP_HDMI,       10, KeepRule::NonZero),
+};
+const int kKindCount = int(sizeof(g_kinds) / sizeof(g_kinds[0]));
+
+CPropertyPage* g_slots[kKindCount] = {};
+IUnknown* g_device = nullptr;
+IUnknown* g_endpoint = nullptr;
+
+int IndexOf(DWORD flag)
+{
+    for (int i = 0; i < kKindCount; ++i)
+        if (g_kinds[i].flag == flag)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+const PageKind* FindKind(DWORD flag)
+{
+    int i = IndexOf(flag);
+    return i < 0 ? nullptr : &g_kinds[i];
+}
+
+const PageKind* Kinds(int* count)
+{
+    if (count)
+        *count = kKindCount;
+    return g_kinds;
+}
+
+CPropertyPage** Slot(DWORD flag)
+{
+    int i = IndexOf(flag);
+    return i < 0 ? nullptr : &g_slots[i];
+}
+
+CPropertyPage* PageOf(DWORD flag)
+{
+    CPropertyPage** slot = Slot(flag);
+    return slot ? *slot : nullptr;
+}
+
+bool AnyPageExcept(DWORD flag)
+{
+    for (int i = 0; i < kKindCount; ++i)
+        if (g_kinds[i].flag != flag && g_slots[i])
+            return true;
+    return false;
+}
+
+CPropertyPage* MakeAndInit(const PageKind& kind, IUnknown* device, IUnknown* endpoint, int* result)
+{
+    *result = 0;
+    if (!kind.create)
+        return nullptr;
+    CPropertyPage* page = kind.create(kind.templateId);
+    if (page)
+        *result = kind.init(page, device, endpoint);
+    return page;
+}
+
+void DeletePage(DWORD flag)
+{
+    CPropertyPage** slot = Slot(flag);
+    if (!slot || !*slot)
+        return;
+    CSettingsPPS* sheet = theApp.m_pSheet;
+    if (sheet && sheet->GetPageIndex(*slot) >= 0)
+        sheet->RemovePage(*slot);
+    delete *slot;
+    *slot = nullptr;
+}
+
+void DeletePages(const DWORD* order, int count)
+{
+    for (int i = 0; i < count; ++i)
+        DeletePage(order[i]);
+}
+
+void HoldHostObjects(IUnknown* device, IUnknown* endpoint)
+{
+    ReleaseHostObjects();
+    g_device = device;
+    g_endpoint = endpoint;
+    if (g_device)
+        g_device->AddRef();
+    if (g_endpoint)
+        g_endpoint->AddRef();
+}
+
+void ReleaseHostObjects()
+{
+    if (g_device)
+        g_device->Release();
+    g_device = nullptr;
+    if (g_endpoint)
+        g_endpoint->Release();
+    g_endpoint = nullptr;
+}
+
+IUnknown* HeldDevice() { return g_device; }
+IUnknown* HeldEndpoint() { return g_endpoint; }
+
+PageKind ReplaceKindForTest(const PageKind& kind)
+{
+    int i = IndexOf(kind.flag);
+    if (i < 0)
+        return kind;
+    PageKind old = g_kinds[i];
+    g_kinds[i] = kind;
+    return old;
+}
+
+} // namespace pages

@@ -1,0 +1,41 @@
+# Shared by scripts/test and scripts/demo: the build tree, its private Wine prefix and the
+# programs that run there as "winxp" programs (the module then loads its satellite itself).
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${QUENNET_BUILD_DIR:-$root/build}
+export WINEPREFIX=$build/wineprefix
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win32
+winxp_programs=(classlib_tests.exe host_tests.exe device_tests.exe quennet_demo.exe)
+
+configure_and_build() {
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 \
+    || { cat "$build.configure.log"; return 1; }
+  cmake --build "$build" -j"$(nproc)" 2>&1 | grep -vE '^\[ *[0-9]+%\]' || true
+  return "${PIPESTATUS[0]}"
+}
+
+# Creates the prefix on first use and sets the AppDefaults entries; starts a persistent
+# wineserver for this prefix so that every test process reuses it.
+prepare_prefix() {
+  mkdir -p "$build"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating Wine prefix in $WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  wineserver -p </dev/null >/dev/null 2>&1
+  local reg="$build/winxp.reg"
+  {
+    echo 'REGEDIT4'
+    for p in "${winxp_programs[@]}"; do
+      printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s]\n"Version"="winxp"\n' "$p"
+    done
+  } >"$reg"
+  wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+}
+
+stop_prefix() {
+  wineserver -k 2>/dev/null || true
+}

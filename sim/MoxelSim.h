@@ -1,0 +1,152 @@
+// Control interface of the simulated device server, MoxelSvc.dll.
+//
+// MoxelSvc.dll is an in-process COM server that registers itself (regsvr32) for the two
+// enumerator classes of device/moxel/MoxelIds.h, CLSID_MoxelEndpointEnum and
+// CLSID_MoxelDeviceEnum, and serves the device, endpoint and feature objects declared in
+// device/moxel/MoxelInterfaces.h from an in-memory model. Tests and the demo host script
+// that model through the plain C functions below (link MoxelSvc's import library, or bind
+// the PFN_ types with GetProcAddress).
+//
+// Behaviour a caller may rely on:
+// - One object per (node, feature): while anybody holds it, every lookup of that feature
+//   on that node gives the same object. Each object answers QueryInterface for its own
+//   interface id (where it has one), IID_IMoxelNotifySource and IID_IMoxelRestore; its
+//   IUnknown is its primary interface.
+// - A setter (Enable, SetRate, ...) changes the model and queues the feature's event.
+//   Events, and the server's releases of sink references (after an unadvise), are
+//   delivered on the server's own thread, and never before every call into the server
+//   that is in progress has returned. SimWaitIdle waits for them while pumping the
+//   caller's messages, so a callback that sends messages to the caller's windows cannot
+//   deadlock.
+// - Every call of slot 3 and up, and every QueryInterface except for IUnknown, is logged
+//   as "<name>.<slot>(<arguments>) = <hr>". Names are "<kind>@<node>": kinds device,
+//   endpoint, epdevice (the device of an endpoint), the feature kinds of the scenario
+//   format, clocks and clock (the clock collection and its items); "notify@<name>" and
+//   "restore@<name>" for an object's notify source and restore interface; endpointenum,
+//   deviceenum; factory@endpointenum and factory@deviceenum for class creation (slot 3,
+//   CreateInstance).
+// - A target names objects: it matches a name that equals it or starts with it followed
+//   by '@' ("notify" matches every notify source, "exactbitplay@spk" one feature object);
+//   an empty target matches every name.
+//
+// Scenario format (SimLoadScenario), one statement per line, '#' starts a comment, values
+// with blanks in double quotes; numbers decimal or 0x hexadecimal; GUIDs in braces:
+//
+//   device <name> [bus=N] [vendor=N] [product=N] [subsys=N] [extra=N] [revision=N]
+//                 [text="..."] [lookup="..."] [playback="..."] [recording="..."] [id="..."]
+//       A hardware device. Texts fill MoxelDeviceInfo (text at 4, lookup at 68, playback
+//       at 196 - default: the name -, recording at 260); a text as long as its field is
+//       written without a NUL. The numbers fill MoxelDeviceIds (bus default 3). id is the
+//       device id string (default "sim:<name>").
+//   endpoint <name> device=<device> [flow=render|capture] [state=N] [id="..."] [nodetype={GUID}]
+//       An endpoint of a device; state bits as MOXEL_STATE_ (default 1, active); id is the
+//       endpoint id string (default "{sim}.<name>").
+//   feature <node> <kind> [key=value ...]
+//       A feature of a device (device level: device slot 9, endpoint's-device slot 8) or of
+//       an endpoint (endpoint slot 9). The values given are also the feature's defaults,
+//       which its restore interface puts back. Kinds and keys:
+//         exactbitplay    on=0|1                            event 2082 (code 0, value: on)
+//         exactbitrec     on=0|1                            event 2083 (code 0, value: on)
+//         feature         supported={GUID},{GUID}...        IsSupported answers these
+//         mixerregpath    path="..."                        GetRegPath's text
+//         audioprocessing rates=N,N,... rate=N flag=N       one clock (flag default 0);
+//                         clockI.rates= clockI.rate= clockI.flag=  clock number I
+//                                                           event 2068 (code 0, value: rate)
+//                         SetRate refuses a rate that is not in the clock's list.
+//         devmode         modes={GUID},... flags=N,...      GetMode / GetModeFlag
+//         devicequery     value=N                           IMoxelDeviceQuery::Query
+//
+// Example:
+//   device dev playback="Speakers" vendor=0x1102 product=0x0011
+//   endpoint spk device=dev
+//   feature dev exactbitplay on=0
+//   feature dev audioprocessing rates=44100,48000,96000 rate=48000
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+// Fault kinds of SimInjectFault.
+enum SimFaultKind {
+    // The call does nothing, clears its out values and returns the given HRESULT. With a
+    // success code this gives a lookup that succeeds with NULL (S_OK on a lookup slot),
+    // S_FALSE from an enumeration step, or an advise that succeeds with cookie 0.
+    SIM_FAULT_RESULT = 0,
+    // For an advise (notify slots 3 and 4): the server takes a reference on the sink,
+    // returns the given HRESULT and drops that reference about 200 ms later on its own
+    // thread.
+    SIM_FAULT_KEEP_SINK = 1,
+};
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Empties the model (nodes, faults, call log), after waiting up to 2 s for pending
+// deliveries; releases every sink the server still holds. Objects that callers still hold
+// stay alive but answer HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED).
+BOOL __cdecl SimReset(void);
+
+// Adds the scenario's statements to the model. FALSE at the first bad line (the lines
+// before it stay applied); SimLastError says why.
+BOOL __cdecl SimLoadScenario(const wchar_t* text);
+const wchar_t* __cdecl SimLastError(void);
+
+// The device or endpoint object of a node, with one reference for the caller; NULL for an
+// unknown name. A NULL name gives the first device or endpoint of the model.
+IUnknown* __cdecl SimGetDevice(const wchar_t* name);
+IUnknown* __cdecl SimGetEndpoint(const wchar_t* name);
+
+// The name of a server object (any of its interfaces) into buffer; FALSE when the pointer
+// is not a live server object.
+BOOL __cdecl SimObjectName(IUnknown* object, wchar_t* buffer, int size);
+
+// Fault injection: the next count calls (-1: every call) of slot on the target misbehave.
+// index -1 matches every call; otherwise only calls whose index argument (enumeration
+// index, rate index, mode index; for the device enumerator the entry moved to) is index.
+// Slot 0 is QueryInterface for anything but IUnknown.
+BOOL __cdecl SimInjectFailure(const wchar_t* target, int slot, HRESULT hr, int count);
+BOOL __cdecl SimInjectFault(const wchar_t* target, int slot, int kind, HRESULT hr, int count, int index);
+void __cdecl SimClearFaults(void);
+
+// Changes a value as the device itself would (another program, a button on the device):
+// target is "<feature kind>@<node>" with a key of the scenario format, and the feature's
+// event is queued; or "device@<node>" / "endpoint@<node>" with a key of that statement.
+BOOL __cdecl SimSetValue(const wchar_t* target, const wchar_t* key, const wchar_t* value);
+// The current value into buffer; FALSE when the target or key does not exist.
+BOOL __cdecl SimGetValue(const wchar_t* target, const wchar_t* key, wchar_t* buffer, int size);
+
+// Queues an event for every sink advised on the object named target (for example
+// "exactbitplay@spk"); returns the number of sinks it was queued for.
+int __cdecl SimRaiseEvent(const wchar_t* target, DWORD eventId, DWORD code, DWORD value);
+
+// Waits until no event or release is pending or being delivered, pumping the calling
+// thread's messages. FALSE on time-out, or when called on the server thread.
+BOOL __cdecl SimWaitIdle(DWORD timeoutMs);
+// The thread that delivers events (0 before the first delivery).
+DWORD __cdecl SimServerThreadId(void);
+
+// Server objects in existence, and sink references the server holds (advise records and
+// pending deliveries and releases). Both are 0 when callers released everything and
+// unadvised every sink (after SimWaitIdle).
+LONG __cdecl SimLiveObjects(void);
+LONG __cdecl SimLiveSinks(void);
+
+// Number of logged calls of slot (-1: any slot) on the target.
+int __cdecl SimCallCount(const wchar_t* target, int slot);
+// The call log, one call a line; returns the length of the whole log (without the NUL),
+// copying what fits into buffer (which may be NULL).
+int __cdecl SimGetCallLog(wchar_t* buffer, int size);
+void __cdecl SimClearCallLog(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+// For hosts that bind the functions at run time.
+typedef BOOL(__cdecl* PFN_SimReset)(void);
+typedef BOOL(__cdecl* PFN_SimLoadScenario)(const wchar_t*);
+typedef const wchar_t*(__cdecl* PFN_SimLastError)(void);
+typedef IUnknown*(__cdecl* PFN_SimGetDevice)(const wchar_t*);
+typedef IUnknown*(__cdecl* PFN_SimGetEndpoint)(const wchar_t*);
+typedef BOOL(__cdecl* PFN_SimWaitIdle)(DWORD);

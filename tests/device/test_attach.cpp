@@ -1,0 +1,133 @@
+// How the wrappers find their feature on the host's device and endpoint objects.
+#include <memory>
+
+#include "device/moxel/MoxelAudioProcessing.h"
+#include "device/moxel/MoxelExactbit.h"
+#include "device/moxel/MoxelFeature.h"
+#include "device/moxel/MoxelMixerRegPath.h"
+#include "tests/device/SimTest.h"
+
+namespace {
+
+enum class Kind { ExactbitPlay, MixerRegPath, AudioProcessing, Feature };
+
+std::unique_ptr<CMoxelBase> Make(Kind kind)
+{
+    switch (kind) {
+    case Kind::ExactbitPlay: return std::make_unique<CMoxelExactbitPlay>();
+    case Kind::MixerRegPath: return std::make_unique<CMoxelMixerRegPath>();
+    case Kind::AudioProcessing: return std::make_unique<CMoxelAudioProcessing>();
+    case Kind::Feature: return std::make_unique<CMoxelFeature>();
+    }
+    return nullptr;
+}
+
+const wchar_t* KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::ExactbitPlay: return L"exactbitplay";
+    case Kind::MixerRegPath: return L"mixerregpath";
+    case Kind::AudioProcessing: return L"audioprocessing";
+    case Kind::Feature: return L"feature";
+    }
+    return L"";
+}
+
+enum Where { Nowhere = 0, OnDevice = 1, OnEndpoint = 2, OnBoth = 3 };
+enum Given { None = 0, DeviceOnly = 1, EndpointOnly = 2, Both = 3 };
+
+struct AttachCase {
+    const char* name;
+    Kind kind;
+    Where where;          // where the feature exists
+    Given given;          // what the host hands over
+    const wchar_t* faultTarget;  // NULL: no fault
+    int faultSlot;
+    HRESULT faultResult;  // S_OK on a lookup: success without an interface
+    BOOL expected;
+    const wchar_t* attached;  // kind@node the wrapper holds, "" for nothing
+};
+
+const AttachCase kCases[] = {
+    // Pattern A1: the endpoint's device first, then the endpoint itself.
+    {"A1 prefers the device level", Kind::ExactbitPlay, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"exactbitplay@dev"},
+    {"A1 falls back to the endpoint", Kind::ExactbitPlay, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"exactbitplay@spk"},
+    {"A1 falls back when the device gives NULL", Kind::ExactbitPlay, OnBoth, Both, L"epdevice", 8, S_OK, TRUE, L"exactbitplay@spk"},
+    {"A1 falls back when the endpoint has no device", Kind::ExactbitPlay, OnBoth, EndpointOnly, L"endpoint", 10, E_FAIL, TRUE, L"exactbitplay@spk"},
+    {"A1 finds nothing", Kind::ExactbitPlay, Nowhere, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"A1 accepts NULL from the endpoint", Kind::ExactbitPlay, OnEndpoint, EndpointOnly, L"endpoint", 9, S_OK, TRUE, L""},
+    {"A1 device only", Kind::ExactbitPlay, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"exactbitplay@dev"},
+    {"A1 device only does not see the endpoint", Kind::ExactbitPlay, OnEndpoint, DeviceOnly, nullptr, 0, S_OK, FALSE, L""},
+    {"A1 device only refuses NULL", Kind::ExactbitPlay, OnDevice, DeviceOnly, L"device", 9, S_OK, FALSE, L""},
+    // Pattern A2: the endpoint's device only.
+    {"A2 finds the device level", Kind::MixerRegPath, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"mixerregpath@dev"},
+    {"A2 does not fall back", Kind::MixerRegPath, OnEndpoint, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"A2 fails without the endpoint's device", Kind::MixerRegPath, OnBoth, EndpointOnly, L"endpoint", 10, E_FAIL, FALSE, L""},
+    {"A2 registry path refuses NULL", Kind::MixerRegPath, OnDevice, Both, L"epdevice", 8, S_OK, FALSE, L""},
+    {"A2 audio processing accepts NULL", Kind::AudioProcessing, OnDevice, Both, L"epdevice", 8, S_OK, TRUE, L""},
+    {"A2 device only", Kind::AudioProcessing, OnDevice, DeviceOnly, nullptr, 0, S_OK, TRUE, L"audioprocessing@dev"},
+    // Pattern B: the endpoint when given, else the device.
+    {"B asks the endpoint", Kind::Feature, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"feature@spk"},
+    {"B does not see the device level through the endpoint", Kind::Feature, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"B device only", Kind::Feature, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"feature@dev"},
+    {"no objects", Kind::Feature, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+};
+
+class AttachTest : public SimTest {};
+
+TEST_F(AttachTest, PatternsFindTheFeatureWhereTheyLook)
+{
+    for (const AttachCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SimReset());
+        std::wstring scenario = L"device dev\nendpoint spk device=dev\n";
+        if (c.where & OnDevice)
+            scenario += std::wstring(L"feature dev ") + KindName(c.kind) + L"\n";
+        if (c.where & OnEndpoint)
+            scenario += std::wstring(L"feature spk ") + KindName(c.kind) + L"\n";
+        Load(scenario.c_str());
+        if (c.faultTarget) {
+            ASSERT_TRUE(SimInjectFailure(c.faultTarget, c.faultSlot, c.faultResult, 1));
+        }
+        {
+            std::unique_ptr<CMoxelBase> wrapper = Make(c.kind);
+            CComRef<IUnknown> dev = c.given & DeviceOnly ? Device(L"dev") : CComRef<IUnknown>();
+            CComRef<IUnknown> spk = c.given & EndpointOnly ? Endpoint(L"spk") : CComRef<IUnknown>();
+            EXPECT_EQ(c.expected, wrapper->Attach(dev.get(), spk.get())) << CallLog();
+            EXPECT_EQ(c.attached, NameOf(wrapper->m_pUnknown));
+        }
+        ASSERT_TRUE(SimWaitIdle(5000));
+        EXPECT_EQ(m_objects, SimLiveObjects()) << "every reference of the attach is released";
+    }
+}
+
+TEST_F(AttachTest, ASecondAttachKeepsTheFirstInterface)
+{
+    struct Case {
+        const char* name;
+        Kind kind;
+        BOOL expected;
+    };
+    const Case cases[] = {
+        {"bit-matched playback refuses", Kind::ExactbitPlay, FALSE},
+        {"audio processing reports success", Kind::AudioProcessing, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SimReset());
+        Load((std::wstring(L"device dev\ndevice dev2\nfeature dev ") + KindName(c.kind) + L"\nfeature dev2 " +
+              KindName(c.kind) + L"\n").c_str());
+        {
+            std::unique_ptr<CMoxelBase> wrapper = Make(c.kind);
+            CComRef<IUnknown> dev = Device(L"dev");
+            CComRef<IUnknown> dev2 = Device(L"dev2");
+            ASSERT_TRUE(wrapper->Attach(dev.get(), nullptr));
+            EXPECT_EQ(c.expected, wrapper->Attach(dev2.get(), nullptr));
+            EXPECT_EQ(0, SimCallCount(L"device@dev2", 9)) << "no second lookup";
+            EXPECT_EQ(std::wstring(KindName(c.kind)) + L"@dev", NameOf(wrapper->m_pUnknown));
+        }
+        EXPECT_EQ(m_objects, SimLiveObjects());
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The built module as a host loads it: start-up with and without its satellite, the exports
+// before any request, and the host's objects released on every way out.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <string>
+
+#include "CountedUnknown.h"
+#include "host/pagehost.h"
+
+namespace {
+
+std::wstring BinFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    PathRemoveFileSpecW(path);
+    return path;
+}
+
+// A folder of the test's own holding a copy of the module and, when asked, its satellite.
+class ModuleCopy {
+public:
+    explicit ModuleCopy(bool withSatellite)
+    {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        m_folder = std::wstring(temp) + L"quennet-copy-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(m_folder.c_str(), nullptr);
+        CopyFileW((BinFolder() + L"\\Quennet.dll").c_str(), Module().c_str(), FALSE);
+        if (withSatellite) {
+            CreateDirectoryW((m_folder + L"\\en-US").c_str(), nullptr);
+            CopyFileW((BinFolder() + L"\\en-US\\Quennet.dll.mui").c_str(), Satellite().c_str(), FALSE);
+        }
+    }
+    ~ModuleCopy()
+    {
+        DeleteFileW(Satellite().c_str());
+        RemoveDirectoryW((m_folder + L"\\en-US").c_str());
+        DeleteFileW(Module().c_str());
+        RemoveDirectoryW(m_folder.c_str());
+    }
+    std::wstring Module() const { return m_folder + L"\\Quennet.dll"; }
+    std::wstring Satellite() const { return m_folder + L"\\en-US\\Quennet.dll.mui"; }
+
+private:
+    std::wstring m_folder;
+};
+
+template <class Fn> Fn Export(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Fn>(GetProcAddress(module, name));
+}
+
+TEST(Module, OnVersion5ItLoadsOnlyWithTheSatelliteOfItsCulture)
+{
+    {
+        ModuleCopy copy(false);
+        HMODULE module = LoadLibraryW(copy.Module().c_str());
+        EXPECT_EQ(nullptr, module) << "no en-US satellite beside the module";
+        if (module)
+            FreeLibrary(module);
+    }
+    {
+        ModuleCopy copy(true);
+        HMODULE module = LoadLibraryW(copy.Module().c_str());
+        EXPECT_NE(nullptr, module) << "the en-US satellite is there";
+        if (module)
+            FreeLibrary(module);
+    }
+}
+
+TEST(Module, ExportsAnswerBeforeAnyRequestAndReleaseTheHostsObjects)
+{
+    HMODULE module = LoadLibraryW((BinFolder() + L"\\Quennet.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    auto doModal = Export<PFN_PPDoModal>(module, "PPDoModal");
+    auto init = Export<PFN_PPInit>(module, "PPInit");
+    auto unInit = Export<PFN_PPUnInit>(module, "PPUnInit");
+    auto removeAll = Export<PFN_PPRemoveAll>(module, "PPRemoveAll");
+    ASSERT_TRUE(doModal && init && unInit && removeAll);
+
+    EXPECT_TRUE(doModal()) << "before PPInit: nothing is shown, the result is 1";
+
+    CountedUnknown device, endpoint;
+    init(nullptr, &device, &endpoint, 0);
+    EXPECT_EQ(2, device.Refs());
+    EXPECT_EQ(2, endpoint.Refs());
+    EXPECT_TRUE(unInit());
+    EXPECT_EQ(1, device.Refs()) << "PPUnInit releases the device object";
+    EXPECT_EQ(1, endpoint.Refs());
+
+    init(nullptr, &device, &endpoint, 0xFFF);
+    EXPECT_EQ(2, device.Refs());
+    removeAll();
+    FreeLibrary(module);
+    EXPECT_EQ(1, device.Refs()) << "unloading releases what PPInit held";
+    EXPECT_EQ(1, endpoint.Refs());
+}
+
+} // namespace

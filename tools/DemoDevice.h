@@ -1,0 +1,25 @@
+// The device the demo host hands to the module: the simulated device server's device and
+// endpoint objects, set up from the demo scenario.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+class DemoDevice {
+public:
+    DemoDevice() = default;
+    ~DemoDevice() { Close(); }
+    DemoDevice(const DemoDevice&) = delete;
+    DemoDevice& operator=(const DemoDevice&) = delete;
+
+    // Sets up the simulated device; FALSE when the simulator is not available.
+    bool Open(const wchar_t* folder);
+    void Close();
+
+    IUnknown* Device() const { return device_; }
+    IUnknown* Endpoint() const { return endpoint_; }
+
+private:
+    IUnknown* device_ = nullptr;
+    IUnknown* endpoint_ = nullptr;
+};

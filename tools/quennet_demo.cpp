@@ -1,0 +1,245 @@
+// Demo host: does what the module's host application does, on the simulated device.
+//
+//   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR]
+//
+// Initialises COM, loads Quennet.dll from its own folder, optionally switches the language,
+// calls PPInit with a parent window, the simulated device and endpoint objects and the flags
+// (default: all twelve page bits), shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
+// and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
+// per page and closes the sheet by itself.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "host/pagehost.h"
+#include "tools/DemoDevice.h"
+#include "tools/PngWriter.h"
+
+namespace {
+
+struct Exports {
+    PFN_PPInit init = nullptr;
+    PFN_PPDoModal doModal = nullptr;
+    PFN_PPRemoveAll removeAll = nullptr;
+    PFN_PPSetLanguage setLanguage = nullptr;
+    PFN_PPUnInit unInit = nullptr;
+};
+
+struct Options {
+    DWORD flags = 0xFFF;
+    LANGID language = 0;
+    std::wstring screenshotDir;
+};
+
+const UINT_PTR kShotTimer = 1;
+
+struct ShotState {
+    std::wstring dir;
+    int page = 0;       // page to capture next
+    int settle = 0;     // timer ticks to wait before capturing
+    int saved = 0;
+    bool failed = false;
+} g_shots;
+
+bool ParseOptions(int argc, wchar_t** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::wstring arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == L"--flags" && hasValue)
+            options.flags = wcstoul(argv[++i], nullptr, 16);
+        else if (arg == L"--lang" && hasValue)
+            options.language = LANGID(wcstoul(argv[++i], nullptr, 0));
+        else if (arg == L"--screenshot" && hasValue)
+            options.screenshotDir = argv[++i];
+        else
+            return false;
+    }
+    return true;
+}
+
+// The module's sheet is the visible dialog window owned by our parent window.
+struct SheetSearch {
+    HWND parent;
+    HWND found;
+};
+
+BOOL CALLBACK MatchSheet(HWND wnd, LPARAM lp)
+{
+    auto* search = reinterpret_cast<SheetSearch*>(lp);
+    wchar_t cls[16] = {};
+    GetClassNameW(wnd, cls, 16);
+    if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(wnd) && GetWindow(wnd, GW_OWNER) == search->parent) {
+        search->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindSheet(HWND parent)
+{
+    SheetSearch search = {parent, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchSheet, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool CaptureWindow(HWND wnd, const std::wstring& path)
+{
+    RECT rc;
+    GetWindowRect(wnd, &rc);
+    int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (dib) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        ok = BitBlt(mem, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY) != FALSE;
+        SelectObject(mem, old);
+        if (ok) {
+            std::vector<uint8_t> rgb(size_t(width) * height * 3);
+            const uint8_t* src = static_cast<const uint8_t*>(bits);
+            for (size_t i = 0; i < size_t(width) * height; ++i) {
+                rgb[i * 3 + 0] = src[i * 4 + 2];
+                rgb[i * 3 + 1] = src[i * 4 + 1];
+                rgb[i * 3 + 2] = src[i * 4 + 0];
+            }
+            ok = WritePng(path, width, height, rgb);
+        }
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+// Runs inside the sheet's modal loop: selects each page, lets it paint, saves it, then closes
+// the sheet with its OK button.
+void CALLBACK ShotTimer(HWND parent, UINT, UINT_PTR, DWORD)
+{
+    HWND sheet = FindSheet(parent);
+    if (!sheet)
+        return;
+    if (g_shots.settle > 0) {
+        --g_shots.settle;
+        return;
+    }
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    int pages = tabs ? int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
+    if (g_shots.page < pages) {
+        if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) != g_shots.page) {
+            SendMessageW(sheet, PSM_SETCURSEL, g_shots.page, 0);
+            g_shots.settle = 2;
+            return;
+        }
+        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        wchar_t name[32];
+        swprintf(name, 32, L"page-%d.png", g_shots.page + 1);
+        wchar_t path[MAX_PATH];
+        PathCombineW(path, g_shots.dir.c_str(), name);
+        if (CaptureWindow(sheet, path)) {
+            ++g_shots.saved;
+            wprintf(L"saved %ls\n", path);
+        } else {
+            g_shots.failed = true;
+            wprintf(L"could not save %ls\n", path);
+        }
+        ++g_shots.page;
+        g_shots.settle = 1;
+        return;
+    }
+    KillTimer(parent, kShotTimer);
+    SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+int Run(const Options& options)
+{
+    wchar_t folder[MAX_PATH];
+    GetModuleFileNameW(nullptr, folder, MAX_PATH);
+    PathRemoveFileSpecW(folder);
+    wchar_t modulePath[MAX_PATH];
+    PathCombineW(modulePath, folder, L"Quennet.dll");
+
+    DemoDevice device;
+    if (!device.Open(folder)) {
+        wprintf(L"The simulated device could not be set up; the module gets no device objects.\n");
+    }
+
+    HMODULE module = LoadLibraryW(modulePath);
+    if (!module) {
+        wprintf(L"Quennet.dll could not be loaded from %ls (error %lu).\n", folder, GetLastError());
+        return 2;
+    }
+    Exports pp;
+    pp.init = reinterpret_cast<PFN_PPInit>(GetProcAddress(module, "PPInit"));
+    pp.doModal = reinterpret_cast<PFN_PPDoModal>(GetProcAddress(module, "PPDoModal"));
+    pp.removeAll = reinterpret_cast<PFN_PPRemoveAll>(GetProcAddress(module, "PPRemoveAll"));
+    pp.setLanguage = reinterpret_cast<PFN_PPSetLanguage>(GetProcAddress(module, "PPSetLanguage"));
+    pp.unInit = reinterpret_cast<PFN_PPUnInit>(GetProcAddress(module, "PPUnInit"));
+    if (!pp.init || !pp.doModal || !pp.removeAll || !pp.setLanguage || !pp.unInit) {
+        wprintf(L"Quennet.dll lacks one of its exports.\n");
+        FreeLibrary(module);
+        return 2;
+    }
+
+    if (options.language)
+        pp.setLanguage(options.language);
+
+    HWND parent = CreateWindowExW(0, L"STATIC", L"Quennet demo host", WS_OVERLAPPED, 40, 40, 200, 80,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    int result = 0;
+    if (!pp.init(parent, device.Device(), device.Endpoint(), options.flags)) {
+        wprintf(L"No page was added: the module offers no page for flags 0x%lX on this device.\n",
+                options.flags);
+    } else if (!options.screenshotDir.empty()) {
+        CreateDirectoryW(options.screenshotDir.c_str(), nullptr);
+        g_shots.dir = options.screenshotDir;
+        SetTimer(parent, kShotTimer, 300, ShotTimer);
+        pp.doModal();
+        wprintf(L"%d screenshot(s) in %ls\n", g_shots.saved, options.screenshotDir.c_str());
+        result = g_shots.failed || g_shots.saved == 0 ? 1 : 0;
+    } else {
+        pp.doModal();
+    }
+    pp.removeAll();
+    pp.unInit();
+    DestroyWindow(parent);
+    FreeLibrary(module);
+    device.Close();
+    return result;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR]\n");
+        return 2;
+    }
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    if (FAILED(CoInitialize(nullptr))) {
+        wprintf(L"COM could not be initialised.\n");
+        return 2;
+    }
+    int rc = Run(options);
+    CoUninitialize();
+    return rc;
+}
