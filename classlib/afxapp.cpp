@@ -48,8 +48,7 @@ HANDLE AfxGetModuleActCtx(AFX_MODULE_STATE* state)
         }
     }
     // Two threads may get here at once: the first to store wins, the other's is released.
-    HANDLE previous = InterlockedCompareExchangePointer(const_cast<PVOID volatile*>(&state->m_hActCtx), created,
-                                                        nullptr);
+    HANDLE previous = InterlockedCompareExchangePointer(&state->m_hActCtx, created, nullptr);
     if (previous) {
         if (created != INVALID_HANDLE_VALUE)
             ReleaseActCtx(created);
@@ -108,7 +107,7 @@ void AfxTermModule()
     afx_impl::DeleteTemporaryWindows();
     afx_impl::UnregisterWndClasses();
     AFX_MODULE_STATE* state = AfxGetStaticModuleState();
-    HANDLE actCtx = InterlockedExchangePointer(const_cast<PVOID volatile*>(&state->m_hActCtx), nullptr);
+    HANDLE actCtx = InterlockedExchangePointer(&state->m_hActCtx, nullptr);
     if (actCtx && actCtx != INVALID_HANDLE_VALUE)
         ReleaseActCtx(actCtx);
 }

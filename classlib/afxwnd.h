@@ -28,6 +28,8 @@ public:
 
     HWND m_hWnd = nullptr;
 
+    // The window handle, NULL without a window. Test a CWnd pointer that may be NULL first:
+    // this is a member like any other.
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
     // TRUE when the object has a window and that window still exists.
