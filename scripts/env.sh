@@ -4,9 +4,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUENNET_BUILD_DIR:-$root/build}
 export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono or Gecko installer, and a crash ends the process at once instead of waiting in
+# the debugger.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 export WINEARCH=win32
-winxp_programs=(classlib_tests.exe host_tests.exe device_tests.exe quennet_demo.exe)
+test_programs=(classlib_tests.exe host_tests.exe device_tests.exe pages_tests.exe)
+winxp_programs=("${test_programs[@]}" quennet_demo.exe)
 
 configure_and_build() {
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
@@ -32,8 +35,13 @@ prepare_prefix() {
     for p in "${winxp_programs[@]}"; do
       printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s]\n"Version"="winxp"\n' "$p"
     done
+    # The tests' windows are unmanaged: without a window manager (Xvfb) Wine would wait at
+    # every show and hide of a top-level window.
+    for p in "${test_programs[@]}"; do
+      printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\X11 Driver]\n"Managed"="N"\n' "$p"
+    done
   } >"$reg"
-  wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+  wine regedit /S "$(winepath -w "$reg")" </dev/null >/dev/null 2>&1
 }
 
 stop_prefix() {
