@@ -3,6 +3,8 @@
 #include "afxwin.h"
 #include "host/QuennetApp.h"
 #include "host/SettingsPPS.h"
+#include "pages/PPClock.h"
+#include "pages/PPExactbit.h"
 #include "resources/resource.h"
 
 namespace pages {
@@ -10,10 +12,10 @@ namespace {
 
 // One row per page flag, in tab order. A page class fills its row when it joins the module.
 PageKind g_kinds[] = {
-    RowWithoutClass(kClock,      IDD_PP_CLOCK,      1,  KeepRule::NonZero),
+    Row<CPPClock>(kClock,        IDD_PP_CLOCK,      1,  KeepRule::NonZero),
     RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
     RowWithoutClass(kHeadphones, IDD_PP_HEADPHONES, 3,  KeepRule::NonZero),
-    RowWithoutClass(kExactbit,   IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
+    Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
     RowWithoutClass(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
     RowWithoutClass(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
     RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),

@@ -9,6 +9,7 @@
 
 #include "CountedUnknown.h"
 #include "host/pagehost.h"
+#include "tools/ProcAddress.h"
 
 namespace {
 
@@ -49,11 +50,6 @@ private:
     std::wstring m_folder;
 };
 
-template <class Fn> Fn Export(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(GetProcAddress(module, name));
-}
-
 TEST(Module, OnVersion5ItLoadsOnlyWithTheSatelliteOfItsCulture)
 {
     {
@@ -76,10 +72,10 @@ TEST(Module, ExportsAnswerBeforeAnyRequestAndReleaseTheHostsObjects)
 {
     HMODULE module = LoadLibraryW((BinFolder() + L"\\Quennet.dll").c_str());
     ASSERT_NE(nullptr, module);
-    auto doModal = Export<PFN_PPDoModal>(module, "PPDoModal");
-    auto init = Export<PFN_PPInit>(module, "PPInit");
-    auto unInit = Export<PFN_PPUnInit>(module, "PPUnInit");
-    auto removeAll = Export<PFN_PPRemoveAll>(module, "PPRemoveAll");
+    auto doModal = ProcAddress<PFN_PPDoModal>(module, "PPDoModal");
+    auto init = ProcAddress<PFN_PPInit>(module, "PPInit");
+    auto unInit = ProcAddress<PFN_PPUnInit>(module, "PPUnInit");
+    auto removeAll = ProcAddress<PFN_PPRemoveAll>(module, "PPRemoveAll");
     ASSERT_TRUE(doModal && init && unInit && removeAll);
 
     EXPECT_TRUE(doModal()) << "before PPInit: nothing is shown, the result is 1";
@@ -92,7 +88,8 @@ TEST(Module, ExportsAnswerBeforeAnyRequestAndReleaseTheHostsObjects)
     EXPECT_EQ(1, device.Refs()) << "PPUnInit releases the device object";
     EXPECT_EQ(1, endpoint.Refs());
 
-    init(nullptr, &device, &endpoint, 0xFFF);
+    // These objects are no device server's, so no page may be asked for.
+    init(nullptr, &device, &endpoint, 0);
     EXPECT_EQ(2, device.Refs());
     removeAll();
     FreeLibrary(module);
