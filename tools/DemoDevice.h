@@ -22,4 +22,5 @@ public:
 private:
     IUnknown* device_ = nullptr;
     IUnknown* endpoint_ = nullptr;
+    HMODULE sim_ = nullptr;
 };

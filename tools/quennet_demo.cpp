@@ -20,6 +20,7 @@
 #include "host/pagehost.h"
 #include "tools/DemoDevice.h"
 #include "tools/PngWriter.h"
+#include "tools/ProcAddress.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ int Run(const Options& options)
         return 2;
     }
     Exports pp;
-    pp.init = reinterpret_cast<PFN_PPInit>(GetProcAddress(module, "PPInit"));
-    pp.doModal = reinterpret_cast<PFN_PPDoModal>(GetProcAddress(module, "PPDoModal"));
-    pp.removeAll = reinterpret_cast<PFN_PPRemoveAll>(GetProcAddress(module, "PPRemoveAll"));
-    pp.setLanguage = reinterpret_cast<PFN_PPSetLanguage>(GetProcAddress(module, "PPSetLanguage"));
-    pp.unInit = reinterpret_cast<PFN_PPUnInit>(GetProcAddress(module, "PPUnInit"));
+    pp.init = ProcAddress<PFN_PPInit>(module, "PPInit");
+    pp.doModal = ProcAddress<PFN_PPDoModal>(module, "PPDoModal");
+    pp.removeAll = ProcAddress<PFN_PPRemoveAll>(module, "PPRemoveAll");
+    pp.setLanguage = ProcAddress<PFN_PPSetLanguage>(module, "PPSetLanguage");
+    pp.unInit = ProcAddress<PFN_PPUnInit>(module, "PPUnInit");
     if (!pp.init || !pp.doModal || !pp.removeAll || !pp.setLanguage || !pp.unInit) {
         wprintf(L"Quennet.dll lacks one of its exports.\n");
         FreeLibrary(module);

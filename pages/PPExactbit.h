@@ -1,0 +1,39 @@
+// The bit-matched playback page (page flag 0x8): one check box that switches the device's
+// bit-matched playback at once. The box keeps the user's state until the device reports the
+// change; the page then shows the device's state.
+#pragma once
+
+#include "afxwin.h"
+#include "device/moxel/MoxelExactbit.h"
+
+class CPPExactbit : public CPropertyPage {
+public:
+    CPPExactbit();
+    ~CPPExactbit() override;
+
+    // Attaches to the host's objects; 0 (no page) when the device offers no bit-matched
+    // playback.
+    int Init(IUnknown* device, IUnknown* endpoint);
+
+    BOOL DestroyWindow() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    // The sheet's help command reached the page.
+    virtual void OnHelp();
+
+    // Device events: 2082 refreshes the check box, on the server's thread.
+    static HRESULT WINAPI OnDeviceEvent(DWORD eventId, DWORD code, DWORD value, void* context);
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    afx_msg void OnPlayClicked();
+    afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Refresh();
+
+    CButton m_play;
+    CMoxelExactbitPlay m_exactbit;
+    BOOL m_bEndpointGiven = FALSE;
+};

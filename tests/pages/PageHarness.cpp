@@ -1,0 +1,175 @@
+#include "PageHarness.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlwapi.h>
+
+namespace {
+
+HMODULE g_satellite = nullptr;
+HWND g_sheet = nullptr;
+WNDPROC g_sheetProc = nullptr;
+int g_helpCommands = 0;
+
+LRESULT CALLBACK CountingSheetProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The test's sheet handles help itself, as a host sheet with help would; passed on,
+    // the system's sheet would hand the command to the page again.
+    if (message == WM_COMMAND && LOWORD(wParam) == ID_HELP) {
+        ++g_helpCommands;
+        return 0;
+    }
+    return CallWindowProcW(g_sheetProc, wnd, message, wParam, lParam);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!g_sheet || !PropSheet_IsDialogMessage(g_sheet, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+struct BoxWatch {
+    std::wstring text;
+    bool closed = false;
+} g_box;
+
+BOOL CALLBACK CloseMessageBox(HWND wnd, LPARAM)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(wnd, cls, 16);
+    if (wnd == g_sheet || wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(wnd) || g_box.closed)
+        return TRUE;
+    wchar_t text[512] = {};
+    GetDlgItemTextW(wnd, 0xFFFF, text, 512);
+    g_box.text = text;
+    g_box.closed = true;
+    PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK WatchForMessageBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
+}
+
+} // namespace
+
+void PageTest::SetUpTestSuite()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    // The pages' templates and strings come from the en-US satellite, as in the module.
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    PathRemoveFileSpecW(path);
+    PathAppendW(path, L"en-US\\Quennet.dll.mui");
+    g_satellite = LoadLibraryW(path);
+    ASSERT_NE(nullptr, g_satellite) << "the en-US satellite beside the tests";
+    AfxSetResourceHandle(g_satellite);
+}
+
+void PageTest::TearDownTestSuite()
+{
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    FreeLibrary(g_satellite);
+    CoUninitialize();
+}
+
+void PageTest::SetUp()
+{
+    ASSERT_TRUE(SimReset());
+    SimClearFaults();
+    g_helpCommands = 0;
+}
+
+void PageTest::TearDown()
+{
+    Close();
+    if (m_device)
+        m_device->Release();
+    if (m_endpoint)
+        m_endpoint->Release();
+    m_device = m_endpoint = nullptr;
+    Settle();
+    EXPECT_EQ(0, SimLiveObjects()) << "the page released every device object";
+    EXPECT_EQ(0, SimLiveSinks()) << "the page unadvised every sink";
+}
+
+void PageTest::Device(const wchar_t* scenario, const wchar_t* device, const wchar_t* endpoint)
+{
+    ASSERT_TRUE(SimLoadScenario(scenario)) << SimLastError();
+    m_device = device ? SimGetDevice(device) : nullptr;
+    m_endpoint = endpoint ? SimGetEndpoint(endpoint) : nullptr;
+}
+
+HWND PageTest::Show(CPropertyPage& page)
+{
+    HPROPSHEETPAGE handle = CreatePropertySheetPageW(page.GetPSP().AsApi());
+    PROPSHEETHEADERW header = {};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_MODELESS | PSH_NOAPPLYNOW;
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszCaption = L"Host sheet";
+    header.nPages = 1;
+    header.phpage = &handle;
+    g_helpCommands = 0;
+    m_sheet = g_sheet = reinterpret_cast<HWND>(PropertySheetW(&header));
+    if (!m_sheet)
+        return nullptr;
+    g_sheetProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingSheetProc)));
+    Pump();
+    m_page = PropSheet_GetCurrentPageHwnd(m_sheet);
+    return m_page;
+}
+
+void PageTest::Close()
+{
+    if (m_sheet) {
+        DestroyWindow(m_sheet);
+        Pump();
+    }
+    m_sheet = g_sheet = nullptr;
+    m_page = nullptr;
+}
+
+std::wstring PageTest::Text(int id) const
+{
+    wchar_t text[512] = {};
+    GetDlgItemTextW(m_page, id, text, 512);
+    return text;
+}
+
+std::wstring PageTest::ValueOf(const wchar_t* target, const wchar_t* key)
+{
+    wchar_t value[256] = {};
+    SimGetValue(target, key, value, 256);
+    return value;
+}
+
+void PageTest::Settle()
+{
+    EXPECT_TRUE(SimWaitIdle(5000)) << "the server delivered its events";
+    Pump();
+}
+
+std::wstring PageTest::WithMessageBox(const std::function<void()>& action)
+{
+    g_box = BoxWatch();
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, WatchForMessageBox);
+    action();
+    KillTimer(nullptr, timer);
+    return g_box.text;
+}
+
+int PageTest::HelpCommandsAtSheet() const
+{
+    Pump();
+    return g_helpCommands;
+}

@@ -1,0 +1,132 @@
+// The clock page on the simulated device.
+#include "PageHarness.h"
+
+#include <vector>
+
+#include "pages/PPClock.h"
+#include "resources/resource.h"
+
+namespace {
+
+std::vector<std::wstring> Entries(HWND list)
+{
+    std::vector<std::wstring> entries;
+    int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+int Selection(HWND list) { return int(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
+
+// The user picks an entry: the list's selection changes and the page hears of it.
+void Choose(HWND page, HWND list, int index)
+{
+    SendMessageW(list, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CLOCK_RATES, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+using ClockPage = PageTest;
+
+TEST_F(ClockPage, ListsTheClocksRatesAndSetsTheChosenOne)
+{
+    Device(L"device dev\nendpoint spk device=dev\n"
+           L"feature dev audioprocessing rates=44100,48000,96000,22050,11025,0xFFFFFFFF rate=48000\n");
+    CPPClock page;
+    page.Construct(IDD_PP_CLOCK, 0);
+    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(page));
+    HWND list = Control(IDC_CLOCK_RATES);
+    std::vector<std::wstring> expected = {L"44.1 kHz", L"48 kHz", L"96 kHz", L"22.0 kHz", L"11.0 kHz"};
+    EXPECT_EQ(expected, Entries(list)) << "one blank and the unit; no entry without a rate";
+    EXPECT_EQ(1, Selection(list)) << "the current rate";
+
+    EXPECT_EQ(L"", WithMessageBox([&] { Choose(m_page, list, 2); }));
+    EXPECT_EQ(L"96000", ValueOf(L"audioprocessing@dev", L"clock0.rate"));
+    EXPECT_EQ(2, Selection(list));
+    Close();
+}
+
+TEST_F(ClockPage, ARefusedRateIsReportedAndTheCurrentRateSelectedAgain)
+{
+    Device(L"device dev\nendpoint spk device=dev\n"
+           L"feature dev audioprocessing rates=44100,48000 rate=48000\n");
+    CPPClock page;
+    page.Construct(IDD_PP_CLOCK, 0);
+    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(page));
+    HWND list = Control(IDC_CLOCK_RATES);
+    SimInjectFailure(L"clock", 6, E_FAIL, 1);
+    CString expected;
+    expected.LoadString(IDS_CLOCK_RATE_FAILED);
+    EXPECT_EQ(std::wstring(expected.GetString()), WithMessageBox([&] { Choose(m_page, list, 0); }));
+    EXPECT_EQ(L"48000", ValueOf(L"audioprocessing@dev", L"clock0.rate"));
+    EXPECT_EQ(1, Selection(list)) << "back on the clock's rate";
+
+    // No entry chosen (CB_ERR): nothing reaches the clock, nothing is reported.
+    SimClearCallLog();
+    EXPECT_EQ(L"", WithMessageBox([&] { Choose(m_page, list, -1); }));
+    EXPECT_EQ(0, SimCallCount(L"clock", 6));
+    Close();
+}
+
+TEST_F(ClockPage, ACurrentRateOutsideTheListSelectsNothing)
+{
+    Device(L"device dev\nendpoint spk device=dev\n"
+           L"feature dev audioprocessing rates=44100,48000 rate=48000\n");
+    CPPClock page;
+    page.Construct(IDD_PP_CLOCK, 0);
+    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+    SimSetValue(L"audioprocessing@dev", L"clock0.rate", L"32000");
+    Settle();
+    ASSERT_NE(nullptr, Show(page));
+    EXPECT_EQ(CB_ERR, Selection(Control(IDC_CLOCK_RATES)));
+    Close();
+}
+
+TEST_F(ClockPage, WithoutAUsableClockThereIsNoPage)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* feature;
+        const wchar_t* faultTarget;
+        int faultSlot;
+    } cases[] = {
+        {"no audio processing", L"", nullptr, 0},
+        {"no clocks", L"feature dev audioprocessing rates=48000 rate=48000\n", L"audioprocessing", 7},
+        {"only clocks with a flag", L"feature dev audioprocessing rates=48000 rate=48000 flag=1\n", nullptr, 0},
+        {"no rates", L"feature dev audioprocessing rates=0xFFFFFFFF rate=48000\n", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SimReset();
+        Device((std::wstring(L"device dev\nendpoint spk device=dev\n") + c.feature).c_str());
+        if (c.faultTarget)
+            SimInjectFailure(c.faultTarget, c.faultSlot, E_FAIL, -1);
+        {
+            CPPClock page;
+            page.Construct(IDD_PP_CLOCK, 0);
+            EXPECT_EQ(0, page.Init(m_device, m_endpoint)) << c.name;
+        }
+        SimClearFaults();
+        m_device->Release();
+        m_endpoint->Release();
+        m_device = m_endpoint = nullptr;
+    }
+}
+
+TEST_F(ClockPage, RateTextsFollowTheSinglePrecisionRounding)
+{
+    struct Case {
+        DWORD rate;
+        const wchar_t* text;
+    } cases[] = {{44100, L"44.1 kHz"}, {48000, L"48 kHz"}, {22050, L"22.0 kHz"}, {11025, L"11.0 kHz"},
+                 {192000, L"192 kHz"}, {88200, L"88.2 kHz"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(std::wstring(c.text), CPPClock::RateText(c.rate, L"kHz").GetString()) << c.rate;
+    EXPECT_EQ(E_FAIL, CPPClock::OnDeviceEvent(2068, 0, 0, nullptr));
+}
+
+} // namespace

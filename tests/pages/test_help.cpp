@@ -1,0 +1,59 @@
+// Help in the pages: F1 always reaches the sheet; the sheet's help command is forwarded only
+// by a page that carries PSP_HASHELP.
+#include "PageHarness.h"
+
+#include <memory>
+
+#include "pages/PPClock.h"
+#include "pages/PPExactbit.h"
+
+namespace {
+
+using PageHelp = PageTest;
+
+template <class Page> std::unique_ptr<CPropertyPage> Made(UINT templateId)
+{
+    auto page = std::make_unique<Page>();
+    page->Construct(templateId, 0);
+    return page;
+}
+
+TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
+{
+    Device(L"device dev\nendpoint spk device=dev\n"
+           L"feature dev exactbitplay on=0\n"
+           L"feature dev audioprocessing rates=48000 rate=48000\n");
+    struct Kind {
+        const char* name;
+        std::unique_ptr<CPropertyPage> (*make)(UINT);
+        UINT templateId;
+        int (*init)(CPropertyPage*, IUnknown*, IUnknown*);
+    } kinds[] = {
+        {"clock", &Made<CPPClock>, 601,
+         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPClock*>(p)->Init(d, e); }},
+        {"bit-matched", &Made<CPPExactbit>, 604,
+         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPExactbit*>(p)->Init(d, e); }},
+    };
+    for (const Kind& kind : kinds) {
+        for (bool hasHelp : {false, true}) {
+            std::unique_ptr<CPropertyPage> page = kind.make(kind.templateId);
+            ASSERT_EQ(1, kind.init(page.get(), m_device, m_endpoint)) << kind.name;
+            EXPECT_EQ(0u, page->GetPSP().dwFlags & PSP_HASHELP) << "pages never set it themselves";
+            if (hasHelp)
+                page->GetPSP().dwFlags |= PSP_HASHELP;
+            ASSERT_NE(nullptr, Show(*page));
+            ASSERT_EQ(0, HelpCommandsAtSheet());
+
+            HELPINFO info = {};
+            info.cbSize = sizeof(info);
+            SendMessageW(m_page, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+            EXPECT_EQ(1, HelpCommandsAtSheet()) << kind.name << ": F1 reaches the sheet";
+            SendMessageW(m_page, WM_COMMAND, ID_HELP, 0);
+            SendMessageW(m_page, WM_COMMAND, ID_DEFAULT_HELP, 0);
+            EXPECT_EQ(hasHelp ? 3 : 1, HelpCommandsAtSheet()) << kind.name << " hasHelp " << hasHelp;
+            Close();
+        }
+    }
+}
+
+} // namespace
