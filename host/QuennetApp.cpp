@@ -105,3 +105,9 @@ BOOL SetModuleLanguage(LANGID language)
     SetLanguageInEffect(language);
     return TRUE;
 }
+
+AFX_MODULE_STATE* SetResourceModule(HINSTANCE resource)
+{
+    AfxSetResourceHandle(resource);
+    return AfxGetModuleState();
+}

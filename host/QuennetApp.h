@@ -30,3 +30,8 @@ extern CQuennetApp theApp;
 // 6 and later it sets the thread UI language, on 5 it swaps the satellite resource file (the
 // module itself serves resources when the new one cannot be loaded). FALSE only for 0.
 BOOL SetModuleLanguage(LANGID language);
+
+// Makes `resource` the class library's resource module and returns the module state.
+// Start-up, PPSetLanguage and shut-down set the resource module themselves; nothing in the
+// module calls this.
+AFX_MODULE_STATE* SetResourceModule(HINSTANCE resource);

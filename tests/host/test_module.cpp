@@ -6,6 +6,7 @@
 #include <shlwapi.h>
 
 #include <string>
+#include <vector>
 
 #include "CountedUnknown.h"
 #include "host/pagehost.h"
@@ -95,6 +96,46 @@ TEST(Module, ExportsAnswerBeforeAnyRequestAndReleaseTheHostsObjects)
     FreeLibrary(module);
     EXPECT_EQ(1, device.Refs()) << "unloading releases what PPInit held";
     EXPECT_EQ(1, endpoint.Refs());
+}
+
+// The user's language setting, whatever it holds, never keeps the module from loading: any
+// value that is no language of the module's gives the English satellite.
+TEST(Module, LoadsWhateverTheLanguageSettingHolds)
+{
+    const wchar_t* kKey = L"SOFTWARE\\Norvane Labs\\Norvane Language Selection\\";
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &key, nullptr));
+    BYTE saved[64];
+    DWORD savedType = 0, savedSize = sizeof(saved);
+    bool hadValue = RegQueryValueExW(key, L"Lang", nullptr, &savedType, saved, &savedSize) == ERROR_SUCCESS;
+
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::vector<BYTE> data;
+    } cases[] = {
+        {"text", REG_SZ, {'a', 0, 'b', 0, 0, 0}},
+        {"eight bytes", REG_BINARY, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"one byte", REG_BINARY, {7}},
+        {"empty", REG_BINARY, {}},
+        {"all bits", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"zero", REG_DWORD, {0, 0, 0, 0}},
+        {"German", REG_DWORD, {0x07, 0x04, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RegSetValueExW(key, L"Lang", 0, c.type, c.data.data(), DWORD(c.data.size()));
+        HMODULE module = LoadLibraryW((BinFolder() + L"\\Quennet.dll").c_str());
+        EXPECT_NE(nullptr, module) << c.name;
+        if (module)
+            FreeLibrary(module);
+    }
+
+    if (hadValue)
+        RegSetValueExW(key, L"Lang", 0, savedType, saved, savedSize);
+    else
+        RegDeleteValueW(key, L"Lang");
+    RegCloseKey(key);
 }
 
 } // namespace
