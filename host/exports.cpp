@@ -4,11 +4,9 @@
 #include "host/pagehost.h"
 
 #include "afxwin.h"
-#include "host/ModuleValues.h"
 #include "host/PageRegistry.h"
 #include "host/QuennetApp.h"
 #include "host/SettingsPPS.h"
-#include "host/UILanguage.h"
 #include "resources/resource.h"
 
 using namespace pages;
