@@ -1,6 +1,8 @@
 // The clock page on the simulated device.
 #include "PageHarness.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "pages/PPClock.h"
@@ -31,15 +33,33 @@ void Choose(HWND page, HWND list, int index)
 
 using ClockPage = PageTest;
 
-TEST_F(ClockPage, ListsTheClocksRatesAndSetsTheChosenOne)
+// A clock page shown on a device with the given audio-processing feature line.
+class ShownClockPage : public PageTest {
+protected:
+    void TearDown() override
+    {
+        Close();
+        m_clock.reset();
+        PageTest::TearDown();
+    }
+    void ShowClock(const wchar_t* feature)
+    {
+        Device((std::wstring(L"device dev\nendpoint spk device=dev\nfeature dev audioprocessing ") + feature +
+                L"\n").c_str());
+        m_clock = std::make_unique<CPPClock>();
+        m_clock->Construct(IDD_PP_CLOCK, 0);
+        ASSERT_EQ(1, m_clock->Init(m_device, m_endpoint));
+        ASSERT_NE(nullptr, Show(*m_clock));
+        m_list = Control(IDC_CLOCK_RATES);
+    }
+    std::unique_ptr<CPPClock> m_clock;
+    HWND m_list = nullptr;
+};
+
+TEST_F(ShownClockPage, ListsTheClocksRatesAndSetsTheChosenOne)
 {
-    Device(L"device dev\nendpoint spk device=dev\n"
-           L"feature dev audioprocessing rates=44100,48000,96000,22050,11025,0xFFFFFFFF rate=48000\n");
-    CPPClock page;
-    page.Construct(IDD_PP_CLOCK, 0);
-    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
-    ASSERT_NE(nullptr, Show(page));
-    HWND list = Control(IDC_CLOCK_RATES);
+    ShowClock(L"rates=44100,48000,96000,22050,11025,0xFFFFFFFF rate=48000");
+    HWND list = m_list;
     std::vector<std::wstring> expected = {L"44.1 kHz", L"48 kHz", L"96 kHz", L"22.0 kHz", L"11.0 kHz"};
     EXPECT_EQ(expected, Entries(list)) << "one blank and the unit; no entry without a rate";
     EXPECT_EQ(1, Selection(list)) << "the current rate";
@@ -47,18 +67,12 @@ TEST_F(ClockPage, ListsTheClocksRatesAndSetsTheChosenOne)
     EXPECT_EQ(L"", WithMessageBox([&] { Choose(m_page, list, 2); }));
     EXPECT_EQ(L"96000", ValueOf(L"audioprocessing@dev", L"clock0.rate"));
     EXPECT_EQ(2, Selection(list));
-    Close();
 }
 
-TEST_F(ClockPage, ARefusedRateIsReportedAndTheCurrentRateSelectedAgain)
+TEST_F(ShownClockPage, ARefusedRateIsReportedAndTheCurrentRateSelectedAgain)
 {
-    Device(L"device dev\nendpoint spk device=dev\n"
-           L"feature dev audioprocessing rates=44100,48000 rate=48000\n");
-    CPPClock page;
-    page.Construct(IDD_PP_CLOCK, 0);
-    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
-    ASSERT_NE(nullptr, Show(page));
-    HWND list = Control(IDC_CLOCK_RATES);
+    ShowClock(L"rates=44100,48000 rate=48000");
+    HWND list = m_list;
     SimInjectFailure(L"clock", 6, E_FAIL, 1);
     CString expected;
     expected.LoadString(IDS_CLOCK_RATE_FAILED);
@@ -70,7 +84,6 @@ TEST_F(ClockPage, ARefusedRateIsReportedAndTheCurrentRateSelectedAgain)
     SimClearCallLog();
     EXPECT_EQ(L"", WithMessageBox([&] { Choose(m_page, list, -1); }));
     EXPECT_EQ(0, SimCallCount(L"clock", 6));
-    Close();
 }
 
 TEST_F(ClockPage, ACurrentRateOutsideTheListSelectsNothing)
