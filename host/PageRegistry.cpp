@@ -47,13 +47,6 @@ const PageKind* FindKind(DWORD flag)
     return i < 0 ? nullptr : &g_kinds[i];
 }
 
-const PageKind* Kinds(int* count)
-{
-    if (count)
-        *count = kKindCount;
-    return g_kinds;
-}
-
 CPropertyPage** Slot(DWORD flag)
 {
     int i = IndexOf(flag);

@@ -79,9 +79,6 @@ inline PageKind RowWithoutClass(DWORD flag, UINT templateId, int position, KeepR
 // The row of a flag bit (exactly one bit), NULL for anything else.
 const PageKind* FindKind(DWORD flag);
 
-// All rows in tab order (the encoder family shares position 9).
-const PageKind* Kinds(int* count);
-
 // The slot of a flag bit; NULL for a flag that is not exactly one page bit.
 CPropertyPage** Slot(DWORD flag);
 CPropertyPage* PageOf(DWORD flag);
