@@ -5,6 +5,8 @@
 #include "host/SettingsPPS.h"
 #include "pages/PPClock.h"
 #include "pages/PPExactbit.h"
+#include "pages/PPHDMI.h"
+#include "pages/PPHP.h"
 #include "resources/resource.h"
 
 namespace pages {
@@ -14,7 +16,7 @@ namespace {
 PageKind g_kinds[] = {
     Row<CPPClock>(kClock,        IDD_PP_CLOCK,      1,  KeepRule::NonZero),
     RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
-    RowWithoutClass(kHeadphones, IDD_PP_HEADPHONES, 3,  KeepRule::NonZero),
+    WithCustomise<CPPHP>(RowWithRestore<CPPHP>(kHeadphones, IDD_PP_HEADPHONES, 3, KeepRule::NonZero)),
     Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
     RowWithoutClass(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
     RowWithoutClass(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
@@ -23,7 +25,7 @@ PageKind g_kinds[] = {
     RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDDL,  IDD_PP_ENCODE_DDL, 9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),
-    RowWithoutClass(kHdmi,       IDD_PP_HDMI,       10, KeepRule::NonZero),
+    Row<CPPHDMI>(kHdmi,          IDD_PP_HDMI,       10, KeepRule::NonZero),
 };
 const int kKindCount = int(sizeof(g_kinds) / sizeof(g_kinds[0]));
 

@@ -55,6 +55,40 @@
 //                         SetRate refuses a rate that is not in the clock's list.
 //         devmode         modes={GUID},... flags=N,...      GetMode / GetModeFlag
 //         devicequery     value=N                           IMoxelDeviceQuery::Query
+//         speakers        (basic speaker configuration; speakersex: the extended one, with
+//         speakersex       a mode list of its own)              event 2059 (code 0, value:
+//                                                            the index selected)
+//                         modeI=<alias or {GUID}>           the mode at the server's index I;
+//                           aliases stereo quad quadside 5point1 5point1side 6point1
+//                           6point1side 7point1 speakers headphones code6 bring their
+//                           name, speakers and LFE flag ("5.1 Speakers", 5, 1)
+//                         modeI.name="..." modeI.speakers=N modeI.lfe=0|1   override those;
+//                           a name of 128 bytes or more fills the field without a NUL
+//                         current=I alt=I physical=N fullrange=N
+//                         Selection by index (slot 7) and by GUID (slot 9, the first mode
+//                         with that GUID) set current; both log their arguments.
+//         headphone       ids=N,N,... settingN=0|1          the setting ids by index, and
+//                                                            each setting's state
+//                                                            event 2049 (code: id, value: on)
+//                         A fault on GetSetting/SetSetting (slots 5, 6) takes the id as index.
+//         hdmi            on=0|1 (default 1)                event 2133 (code 0, value: on)
+//                         outI.modes=N,... outI.mode=N outI.setting1=0|1 outI.setting2=0|1
+//                         outI.mask=N                       output I (object "hdmiout@<node>",
+//                                                            event 2131 from its setters)
+//                         inI.modes=N,... inI.mode=N inI.on=0|1
+//                                                            input I ("hdmiin@<node>", event
+//                                                            2132 from its setters)
+//                         An output or input exists when a key of it is given.
+//         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>") and the
+//                                                            functions (type T) it can take
+//                         jackI.function=N                  its current function
+//                         jackI.functionif=0                no function interface
+//                                                            ("jackfunctions@<node>")
+//                         jackI.aux=N                       an auxiliary interface giving N
+//                                                            ("jackaux@<node>")
+//                         jackI.flags=N jackI.kind=N jackI.mask=N   its MoxelJackRecord
+//                         jackI.endpoint="..."              the id of its endpoint
+//         rrx             (no keys)                         slots 3 to 8 log and succeed
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011
@@ -83,7 +117,8 @@ extern "C" {
 #endif
 
 // Empties the model (nodes, faults, call log), after waiting up to 2 s for pending
-// deliveries; releases every sink the server still holds. Objects that callers still hold
+// deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the server still
+// holds. Objects that callers still hold
 // stay alive but answer HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED).
 BOOL __cdecl SimReset(void);
 
@@ -126,6 +161,12 @@ BOOL __cdecl SimWaitIdle(DWORD timeoutMs);
 // The thread that delivers events (0 before the first delivery).
 DWORD __cdecl SimServerThreadId(void);
 
+// The machine-wide switch that hides the speaker-mode list: HKLM "Software\Norvane
+// Labs\Speaker Selection\" "NoShow" as a REG_DWORD; a negative value removes it (and its
+// key when nothing else is left there). SimReset removes it too. FALSE when the registry
+// refuses.
+BOOL __cdecl SimSetNoShow(int value);
+
 // Server objects in existence, and sink references the server holds (advise records and
 // pending deliveries and releases). Both are 0 when callers released everything and
 // unadvised every sink (after SimWaitIdle).
@@ -150,3 +191,4 @@ typedef const wchar_t*(__cdecl* PFN_SimLastError)(void);
 typedef IUnknown*(__cdecl* PFN_SimGetDevice)(const wchar_t*);
 typedef IUnknown*(__cdecl* PFN_SimGetEndpoint)(const wchar_t*);
 typedef BOOL(__cdecl* PFN_SimWaitIdle)(DWORD);
+typedef BOOL(__cdecl* PFN_SimSetNoShow)(int);

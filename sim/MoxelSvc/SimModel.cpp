@@ -22,6 +22,17 @@ const FeatureKind kFeatureKinds[] = {
     {L"audioprocessing", &IID_IMoxelAudioProcessing, MOXEL_EVENT_CLOCK, L"rates rate flag current"},
     {L"devmode", &IID_IMoxelAudDevMode, 0, L"modes flags slot5 slot6 slot7 slot8"},
     {L"devicequery", &IID_IMoxelDeviceQuery, 0, L"value"},
+    // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
+    {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
+     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange"},
+    {L"speakersex", &IID_IMoxelSpeakerConfigEx, MOXEL_EVENT_SPEAKERS,
+     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange"},
+    {L"headphone", &IID_IMoxelHeadphone, MOXEL_EVENT_HEADPHONE, L"ids setting#"},
+    {L"hdmi", &IID_IMoxelHdmiDevice, MOXEL_EVENT_HDMI,
+     L"on out#.modes out#.mode out#.setting# out#.mask in#.modes in#.mode in#.on"},
+    {L"jacks", &IID_IMoxelJackEnum, 0,
+     L"jack#.functions jack#.function jack#.functionif jack#.aux jack#.flags jack#.kind jack#.mask jack#.endpoint"},
+    {L"rrx", &IID_IMoxelRrx, 0, L""},
 };
 
 const wchar_t* const kDeviceKeys =
@@ -29,53 +40,6 @@ const wchar_t* const kDeviceKeys =
 const wchar_t* const kEndpointKeys = L"device flow state id nodetype";
 
 namespace {
-
-std::wstring Lower(std::wstring text)
-{
-    for (auto& c : text)
-        c = static_cast<wchar_t>(towlower(c));
-    return text;
-}
-
-bool KeyAllowed(const wchar_t* keys, const std::wstring& key)
-{
-    std::wstring list = std::wstring(L" ") + keys + L" ";
-    return list.find(L" " + key + L" ") != std::wstring::npos;
-}
-
-// Splits a line into words; a double-quoted part belongs to its word without the quotes.
-bool Split(const std::wstring& line, std::vector<std::wstring>* words, std::wstring* error)
-{
-    std::wstring word;
-    bool inWord = false, quoted = false;
-    for (wchar_t c : line) {
-        if (quoted) {
-            if (c == L'"')
-                quoted = false;
-            else
-                word += c;
-        } else if (c == L'"') {
-            quoted = inWord = true;
-        } else if (c == L'#') {
-            break;
-        } else if (iswspace(c)) {
-            if (inWord)
-                words->push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quoted) {
-        *error = L"unterminated quote";
-        return false;
-    }
-    if (inWord)
-        words->push_back(word);
-    return true;
-}
 
 // "clock<N>.<key>" of the clock keys; false for other keys.
 bool ClockKey(const std::wstring& key, int* index, std::wstring* rest)
@@ -94,73 +58,6 @@ bool ClockKey(const std::wstring& key, int* index, std::wstring* rest)
 }
 
 } // namespace
-
-// ---- Values ----
-
-std::wstring Values::Text(const std::wstring& key, const std::wstring& fallback) const
-{
-    auto it = m_map.find(key);
-    return it == m_map.end() ? fallback : it->second;
-}
-
-DWORD Values::Dword(const std::wstring& key, DWORD fallback) const
-{
-    DWORD value;
-    auto it = m_map.find(key);
-    return it != m_map.end() && ParseDword(it->second, &value) ? value : fallback;
-}
-
-std::vector<std::wstring> Values::List(const std::wstring& key) const
-{
-    std::vector<std::wstring> items;
-    std::wstring text = Text(key);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t comma = text.find(L',', start);
-        if (comma == std::wstring::npos)
-            comma = text.size();
-        items.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return items;
-}
-
-bool ParseDword(const std::wstring& text, DWORD* value)
-{
-    if (text.empty())
-        return false;
-    wchar_t* end = nullptr;
-    unsigned long v = wcstoul(text.c_str(), &end, 0);
-    if (!end || *end != L'\0')
-        return false;
-    *value = static_cast<DWORD>(v);
-    return true;
-}
-
-bool ParseGuid(const std::wstring& text, GUID* guid)
-{
-    return SUCCEEDED(IIDFromString(text.c_str(), guid));
-}
-
-std::string ToAnsi(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size,
-                            nullptr, nullptr);
-    return out;
-}
-
-std::wstring GuidText(REFGUID guid)
-{
-    wchar_t text[40] = L"";
-    StringFromGUID2(guid, text, 40);
-    return text;
-}
 
 const FeatureKind* FindFeatureKind(const std::wstring& name)
 {
@@ -321,48 +218,21 @@ void Model::LogResult(size_t entry, HRESULT hr)
 
 bool Model::Load(const std::wstring& text)
 {
-    size_t start = 0;
-    int number = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        ++number;
-        std::wstring error;
-        if (!LoadLine(line, &error)) {
-            lastError = L"line " + std::to_wstring(number) + L": " + error;
-            return false;
-        }
-        start = end + 1;
-    }
-    lastError.clear();
-    return true;
+    return LoadLines(text, [this](const std::wstring& line, std::wstring* error) { return LoadLine(line, error); },
+                     &lastError);
 }
 
 bool Model::LoadLine(const std::wstring& line, std::wstring* error)
 {
     std::vector<std::wstring> words;
-    if (!Split(line, &words, error))
+    if (!SplitWords(line, &words, error))
         return false;
     if (words.empty())
         return true;
     const std::wstring statement = Lower(words[0]);
-    size_t first = statement == L"feature" ? 3 : 2;
-    if (words.size() < first) {
-        *error = L"'" + statement + L"' needs more words";
-        return false;
-    }
-
     Values values;
-    for (size_t i = first; i < words.size(); ++i) {
-        size_t eq = words[i].find(L'=');
-        if (eq == std::wstring::npos || eq == 0) {
-            *error = L"expected key=value, found '" + words[i] + L"'";
-            return false;
-        }
-        values.Set(Lower(words[i].substr(0, eq)), words[i].substr(eq + 1));
-    }
+    if (!ParseValues(words, statement == L"feature" ? 3 : 2, &values, error))
+        return false;
 
     if (statement == L"device" || statement == L"endpoint") {
         bool isEndpoint = statement == L"endpoint";

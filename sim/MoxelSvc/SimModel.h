@@ -12,30 +12,12 @@
 #include <vector>
 
 #include "device/moxel/MoxelInterfaces.h"
+#include "sim/common/SimText.h"
 
 namespace sim {
 
 // HRESULT of calls on objects whose node no longer exists.
 const HRESULT kGone = HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
-
-// Values of a node or feature, by lower-case key, as the scenario gave them.
-class Values {
-public:
-    bool Has(const std::wstring& key) const { return m_map.count(key) != 0; }
-    std::wstring Text(const std::wstring& key, const std::wstring& fallback = L"") const;
-    DWORD Dword(const std::wstring& key, DWORD fallback = 0) const;
-    std::vector<std::wstring> List(const std::wstring& key) const;
-    void Set(const std::wstring& key, const std::wstring& value) { m_map[key] = value; }
-    const std::map<std::wstring, std::wstring>& All() const { return m_map; }
-
-private:
-    std::map<std::wstring, std::wstring> m_map;
-};
-
-bool ParseDword(const std::wstring& text, DWORD* value);
-bool ParseGuid(const std::wstring& text, GUID* guid);
-std::string ToAnsi(const std::wstring& text);
-std::wstring GuidText(REFGUID guid);
 
 struct FeatureKind {
     const wchar_t* name;

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimFeatureObject.h"
 
 namespace sim {
 
@@ -90,38 +91,6 @@ namespace {
 
 // ---- Model access for the objects ----
 
-template <class F>
-HRESULT WithNode(const std::wstring& name, F f)
-{
-    ModelLock lock;
-    Node* node = Model::Get().FindNode(name);
-    return node ? f(*node) : kGone;
-}
-
-template <class F>
-HRESULT WithFeature(const std::wstring& node, const wchar_t* kind, F f)
-{
-    return WithNode(node, [&](Node& n) {
-        Feature* feature = n.FindFeature(kind);
-        return feature ? f(*feature) : kGone;
-    });
-}
-
-// Queues the feature's own event (if it has one) for the sinks advised on it.
-void RaiseFeatureEvent(const std::wstring& node, const Feature& feature, DWORD code, DWORD value)
-{
-    if (feature.kind->eventId)
-        Model::Get().RaiseEvent(std::wstring(feature.kind->name) + L"@" + node, feature.kind->eventId,
-                                code, value);
-}
-
-HRESULT RestoreFeature(const std::wstring& node, Feature& feature)
-{
-    feature.values = feature.defaults;
-    RaiseFeatureEvent(node, feature, 0, 0);
-    return S_OK;
-}
-
 HRESULT RestoreNode(const std::wstring& node)
 {
     return WithNode(node, [&](Node& n) {
@@ -129,17 +98,6 @@ HRESULT RestoreNode(const std::wstring& node)
             RestoreFeature(node, feature);
         return S_OK;
     });
-}
-
-// A text into a single-byte field: NUL-terminated when it is shorter than the field,
-// else the field's full width without a NUL.
-template <size_t N>
-void FillText(char (&field)[N], const std::wstring& text)
-{
-    std::string ansi = ToAnsi(text);
-    size_t length = ansi.size() < N ? ansi.size() : N;
-    memset(field, 0, N);
-    memcpy(field, ansi.data(), length);
 }
 
 HRESULT FillIds(const Node& device, MoxelDeviceIds* ids)
@@ -158,31 +116,10 @@ HRESULT FillIds(const Node& device, MoxelDeviceIds* ids)
     return S_OK;
 }
 
-HRESULT GiveString(const std::wstring& text, LPWSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!*out)
-        return E_OUTOFMEMORY;
-    memcpy(*out, text.c_str(), bytes);
-    return S_OK;
-}
-
 std::wstring DeviceId(const Node& device)
 {
     return device.fields.Text(L"id", L"sim:" + device.name);
 }
-
-// Clears an out pointer of a faulted call; nullptr for calls without one.
-template <class T>
-void Clear(T** out)
-{
-    if (out)
-        *out = nullptr;
-}
-inline void Clear(std::nullptr_t) {}
 
 IUnknown* ObtainFeature(const std::wstring& node, const FeatureKind* kind);
 IUnknown* ObtainEpDevice(const std::wstring& node);
@@ -198,22 +135,6 @@ HRESULT LookupFeature(const std::wstring& name, REFIID iid, IUnknown** out)
         return S_OK;
     });
 }
-
-#define SIM_RESERVED(n)                                                   \
-    STDMETHOD(Reserved##n)() override                                     \
-    {                                                                     \
-        SimCall call(Name(), n, kNoIndex, L"");                           \
-        return call.Return(call.Faulted() ? call.TheFault().hr : E_NOTIMPL); \
-    }
-
-// Starts a method: logs it and returns the fault's result (after clearing the out value)
-// when a fault matches.
-#define SIM_BEGIN(slot, index, out, ...)                        \
-    SimCall call(Name(), slot, index, __VA_ARGS__);             \
-    if (call.Faulted()) {                                       \
-        Clear(out);                                             \
-        return call.Return(call.TheFault().hr);                 \
-    }
 
 // ---- Device, endpoint, endpoint's device ----
 
@@ -446,29 +367,6 @@ private:
 
 // ---- Feature objects ----
 
-class SimFeatureObject {
-public:
-    SimFeatureObject(const std::wstring& node, const FeatureKind* kind) : m_node(node), m_kind(kind) {}
-
-protected:
-    template <class F>
-    HRESULT With(F f) const
-    {
-        return WithFeature(m_node, m_kind->name, f);
-    }
-    void Raise(const Feature& feature, DWORD code, DWORD value) const
-    {
-        RaiseFeatureEvent(m_node, feature, code, value);
-    }
-    HRESULT RestoreThis()
-    {
-        return With([&](Feature& feature) { return RestoreFeature(m_node, feature); });
-    }
-
-    std::wstring m_node;
-    const FeatureKind* m_kind;
-};
-
 template <class I>
 class SimExactbit : public SimCom<I>, public SimFeatureObject {
 public:
@@ -560,22 +458,12 @@ public:
 // Clocks of an audio-processing feature: keys "clock<I>.<key>".
 DWORD ClockCount(const Feature& feature)
 {
-    DWORD count = 0;
-    for (const auto& entry : feature.values.All()) {
-        const std::wstring& key = entry.first;
-        size_t dot = key.find(L'.');
-        if (key.compare(0, 5, L"clock") == 0 && dot != std::wstring::npos) {
-            DWORD index = static_cast<DWORD>(_wtoi(key.substr(5, dot - 5).c_str()));
-            if (index + 1 > count)
-                count = index + 1;
-        }
-    }
-    return count;
+    return IndexedCount(feature.values, L"clock");
 }
 
 std::wstring ClockKeyOf(DWORD index, const wchar_t* key)
 {
-    return L"clock" + std::to_wstring(index) + L"." + key;
+    return IndexedKey(L"clock", index, key);
 }
 
 class SimClockItem : public SimCom<IMoxelClockItem>, public SimFeatureObject {
@@ -786,6 +674,13 @@ public:
 SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind)
 {
     const IID& iid = *kind->iid;
+    // Families in sources of their own.
+    if (SimObject* object = CreateSpeakerFeature(node, kind))
+        return object;
+    if (SimObject* object = CreateHdmiFeature(node, kind))
+        return object;
+    if (SimObject* object = CreateJackFeature(node, kind))
+        return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
         return new SimExactbit<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))

@@ -196,6 +196,7 @@ extern "C" BOOL __cdecl SimReset(void)
 {
     return Guarded(FALSE, [] {
         WaitIdle(2000);
+        SimSetNoShow(-1);
         Model& model = Model::Get();
         std::vector<INotifySink*> sinks;
         {
@@ -422,4 +423,33 @@ extern "C" void __cdecl SimClearCallLog(void)
 {
     ModelLock lock;
     Model::Get().log.clear();
+}
+
+extern "C" BOOL __cdecl SimSetNoShow(int value)
+{
+    const wchar_t* const path = L"Software\\Norvane Labs\\Speaker Selection";
+    if (value >= 0) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return FALSE;
+        DWORD data = static_cast<DWORD>(value);
+        LONG r = RegSetValueExW(key, L"NoShow", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data));
+        RegCloseKey(key);
+        return r == ERROR_SUCCESS;
+    }
+    HKEY key = nullptr;
+    LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | KEY_SET_VALUE, &key);
+    if (r == ERROR_FILE_NOT_FOUND)
+        return TRUE;
+    if (r != ERROR_SUCCESS)
+        return FALSE;
+    r = RegDeleteValueW(key, L"NoShow");
+    DWORD subkeys = 0, values = 0;
+    bool empty = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                  nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                 subkeys == 0 && values == 0;
+    RegCloseKey(key);
+    if (empty)
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, path);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }
