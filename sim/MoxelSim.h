@@ -110,6 +110,9 @@ enum SimFaultKind {
     // returns the given HRESULT and drops that reference about 200 ms later on its own
     // thread.
     SIM_FAULT_KEEP_SINK = 1,
+    // The call waits hr milliseconds (the HRESULT argument read as a count) and then runs as
+    // usual, still counting as a call in progress.
+    SIM_FAULT_DELAY = 2,
 };
 
 #ifdef __cplusplus
@@ -160,6 +163,9 @@ int __cdecl SimRaiseEvent(const wchar_t* target, DWORD eventId, DWORD code, DWOR
 BOOL __cdecl SimWaitIdle(DWORD timeoutMs);
 // The thread that delivers events (0 before the first delivery).
 DWORD __cdecl SimServerThreadId(void);
+// Calls that began while a call from another thread was in progress, since the last
+// SimReset: 0 when the callers never called the server from two threads at once.
+LONG __cdecl SimOverlappingCalls(void);
 
 // The machine-wide switch that hides the speaker-mode list: HKLM "Software\Norvane
 // Labs\Speaker Selection\" "NoShow" as a REG_DWORD; a negative value removes it (and its
@@ -182,6 +188,17 @@ void __cdecl SimClearCallLog(void);
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+// Sets "NoShow" for the life of the object and removes it afterwards.
+class CSimNoShow {
+public:
+    explicit CSimNoShow(int value) { SimSetNoShow(value); }
+    ~CSimNoShow() { SimSetNoShow(-1); }
+    CSimNoShow(const CSimNoShow&) = delete;
+    CSimNoShow& operator=(const CSimNoShow&) = delete;
+};
 #endif
 
 // For hosts that bind the functions at run time.

@@ -35,9 +35,16 @@ SimCall::SimCall(const std::wstring& name, int slot, int index, const wchar_t* f
     swprintf(head, 16, L".%d(", slot);
 
     Model& model = Model::Get();
-    ModelLock lock;
-    m_entry = model.Log(name, slot, name + head + args + L")");
-    m_faulted = model.TakeFault(name, slot, index, &m_fault);
+    {
+        ModelLock lock;
+        m_entry = model.Log(name, slot, name + head + args + L")");
+        m_faulted = model.TakeFault(name, slot, index, &m_fault);
+    }
+    if (m_faulted && m_fault.kind == SIM_FAULT_DELAY) {
+        // A slow call: it takes its time, outside the model lock, and then runs as usual.
+        Sleep(static_cast<DWORD>(m_fault.hr));
+        m_faulted = false;
+    }
 }
 
 HRESULT SimCall::Return(HRESULT hr)

@@ -197,6 +197,7 @@ extern "C" BOOL __cdecl SimReset(void)
     return Guarded(FALSE, [] {
         WaitIdle(2000);
         SimSetNoShow(-1);
+        ResetOverlaps();
         Model& model = Model::Get();
         std::vector<INotifySink*> sinks;
         {
@@ -379,6 +380,11 @@ extern "C" BOOL __cdecl SimWaitIdle(DWORD timeoutMs)
 extern "C" DWORD __cdecl SimServerThreadId(void)
 {
     return ServerThreadId();
+}
+
+extern "C" LONG __cdecl SimOverlappingCalls(void)
+{
+    return OverlappingCalls();
 }
 
 extern "C" LONG __cdecl SimLiveObjects(void)

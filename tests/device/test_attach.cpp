@@ -4,12 +4,19 @@
 #include "device/moxel/MoxelAudioProcessing.h"
 #include "device/moxel/MoxelExactbit.h"
 #include "device/moxel/MoxelFeature.h"
+#include "device/moxel/MoxelHDMI.h"
+#include "device/moxel/MoxelHeadphoneCtrl.h"
+#include "device/moxel/MoxelJack.h"
 #include "device/moxel/MoxelMixerRegPath.h"
+#include "device/moxel/MoxelRRX.h"
 #include "tests/device/SimTest.h"
 
 namespace {
 
-enum class Kind { ExactbitPlay, MixerRegPath, AudioProcessing, Feature };
+enum class Kind {
+    ExactbitPlay, MixerRegPath, AudioProcessing, Feature,
+    Hdmi, Headphone, JackEnum, Rrx,
+};
 
 std::unique_ptr<CMoxelBase> Make(Kind kind)
 {
@@ -18,6 +25,10 @@ std::unique_ptr<CMoxelBase> Make(Kind kind)
     case Kind::MixerRegPath: return std::make_unique<CMoxelMixerRegPath>();
     case Kind::AudioProcessing: return std::make_unique<CMoxelAudioProcessing>();
     case Kind::Feature: return std::make_unique<CMoxelFeature>();
+    case Kind::Hdmi: return std::make_unique<CMoxelHDMIDevice>();
+    case Kind::Headphone: return std::make_unique<CMoxelHeadphoneCtrl>();
+    case Kind::JackEnum: return std::make_unique<CMoxelJackEnum>();
+    case Kind::Rrx: return std::make_unique<CMoxelRRX>();
     }
     return nullptr;
 }
@@ -29,6 +40,10 @@ const wchar_t* KindName(Kind kind)
     case Kind::MixerRegPath: return L"mixerregpath";
     case Kind::AudioProcessing: return L"audioprocessing";
     case Kind::Feature: return L"feature";
+    case Kind::Hdmi: return L"hdmi";
+    case Kind::Headphone: return L"headphone";
+    case Kind::JackEnum: return L"jacks";
+    case Kind::Rrx: return L"rrx";
     }
     return L"";
 }
@@ -71,6 +86,22 @@ const AttachCase kCases[] = {
     {"B does not see the device level through the endpoint", Kind::Feature, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
     {"B device only", Kind::Feature, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"feature@dev"},
     {"no objects", Kind::Feature, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+    // HDMI part: pattern A1.
+    {"HDMI prefers the device level", Kind::Hdmi, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"hdmi@dev"},
+    {"HDMI falls back to the endpoint", Kind::Hdmi, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"hdmi@spk"},
+    {"HDMI device only", Kind::Hdmi, OnDevice, DeviceOnly, nullptr, 0, S_OK, TRUE, L"hdmi@dev"},
+    // Headphone settings: the endpoint, else the device; nothing found is refused.
+    {"headphone asks the endpoint", Kind::Headphone, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"headphone@spk"},
+    {"headphone does not see the device level", Kind::Headphone, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"headphone device only", Kind::Headphone, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"headphone@dev"},
+    {"headphone refuses NULL", Kind::Headphone, OnEndpoint, Both, L"endpoint", 9, S_OK, FALSE, L""},
+    // Jacks: the endpoint's device only.
+    {"jacks through the endpoint's device", Kind::JackEnum, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"jacks@dev"},
+    {"jacks do not fall back to the endpoint", Kind::JackEnum, OnEndpoint, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"jacks device only", Kind::JackEnum, OnDevice, DeviceOnly, nullptr, 0, S_OK, TRUE, L"jacks@dev"},
+    // Playback redirection: pattern B.
+    {"redirection asks the endpoint", Kind::Rrx, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"rrx@spk"},
+    {"redirection device only", Kind::Rrx, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"rrx@dev"},
 };
 
 class AttachTest : public SimTest {};
@@ -111,6 +142,10 @@ TEST_F(AttachTest, ASecondAttachKeepsTheFirstInterface)
     const Case cases[] = {
         {"bit-matched playback refuses", Kind::ExactbitPlay, FALSE},
         {"audio processing reports success", Kind::AudioProcessing, TRUE},
+        {"headphone settings refuse", Kind::Headphone, FALSE},
+        {"HDMI reports success", Kind::Hdmi, TRUE},
+        {"jacks report success", Kind::JackEnum, TRUE},
+        {"redirection reports success", Kind::Rrx, TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,12 +9,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "afxwin.h"
+#include "sim/CoreAudioSim.h"
 #include "sim/MoxelSim.h"
 
-// A fresh simulated device per test, the module's en-US resources, COM on the test thread;
-// the test's page objects are released and the server is left with nothing alive.
+// A fresh simulated device and Core Audio stand-in per test, the module's en-US resources,
+// COM on the test thread; the test's page objects are released and neither simulator is
+// left with anything alive.
 class PageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -24,6 +27,10 @@ protected:
 
     // Loads a scenario (SimLoadScenario) and takes the host's device and endpoint objects.
     void Device(const wchar_t* scenario, const wchar_t* device = L"dev", const wchar_t* endpoint = L"spk");
+    // Loads Core Audio endpoints and properties (CaSimLoadScenario).
+    static void CoreAudio(const wchar_t* scenario);
+    // Releases the host's objects that Device took.
+    void ReleaseDevice();
 
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
@@ -31,6 +38,26 @@ protected:
     void Close();
 
     HWND Control(int id) const { return GetDlgItem(m_page, id); }
+    bool Visible(int id) const { return IsWindowVisible(Control(id)) != FALSE; }
+    bool Enabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+    bool Checked(int id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    // A control's rectangle in the page's client coordinates.
+    RECT Rect(int id) const;
+    // The user clicks a button or check box of the page.
+    void Click(int id) const { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+    // The user picks entry index of a drop-down list: its selection changes and the page
+    // hears of it.
+    void Choose(int id, int index) const;
+    // The texts of a drop-down list's entries, and the item data of each.
+    std::vector<std::wstring> Entries(int id) const;
+    std::vector<DWORD_PTR> ItemData(int id) const;
+    int Selection(int id) const { return int(SendMessageW(Control(id), CB_GETCURSEL, 0, 0)); }
+    // Delivers the messages waiting for this thread (and its windows).
+    static void Pump();
+    // The simulated server's call log, and its lines that contain text.
+    static std::wstring CallLog();
+    static int LogCount(const wchar_t* text);
+
     std::wstring Text(int id) const;
     static std::wstring ValueOf(const wchar_t* target, const wchar_t* key);
     // Waits until the server has delivered every event, pumping this thread's messages.
