@@ -92,11 +92,6 @@ Model& Model::Get()
     return model;
 }
 
-Model::Model()
-{
-    InitializeCriticalSection(&m_lock);
-}
-
 Endpoint* Model::FindEndpoint(const std::wstring& id)
 {
     for (Endpoint& endpoint : endpoints)
@@ -186,20 +181,14 @@ Call::Call(const wchar_t* name, const std::wstring& id, const std::wstring& argu
 {
     Model& model = Model::Get();
     ModelLock lock;
-    model.log.push_back(LogEntry{name, std::wstring(name) + L"(" + arguments + L")"});
-    m_entry = model.log.size() - 1;
+    m_entry = model.log.Add(name, -1, std::wstring(name) + L"(" + arguments + L")");
     m_faulted = model.TakeFault(name, id, &m_hr);
 }
 
 HRESULT Call::Return(HRESULT hr)
 {
-    Model& model = Model::Get();
     ModelLock lock;
-    if (m_entry < model.log.size()) {
-        wchar_t result[24];
-        swprintf(result, 24, L" = 0x%08lX", static_cast<unsigned long>(hr));
-        model.log[m_entry].text += result;
-    }
+    Model::Get().log.SetResult(m_entry, hr);
     return hr;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/common/SimSupport.h"
 #include "sim/common/SimText.h"
 
 namespace casim {
@@ -50,17 +51,12 @@ struct Fault {
     int count;            // -1: unlimited
 };
 
-struct LogEntry {
-    std::wstring call;
-    std::wstring text;
-};
-
 class Model {
 public:
     static Model& Get();
 
-    void Lock() { EnterCriticalSection(&m_lock); }
-    void Unlock() { LeaveCriticalSection(&m_lock); }
+    void Lock() { m_lock.Lock(); }
+    void Unlock() { m_lock.Unlock(); }
 
     Endpoint* FindEndpoint(const std::wstring& id);
     bool Load(const std::wstring& text);
@@ -69,25 +65,19 @@ public:
 
     std::vector<Endpoint> endpoints;
     std::vector<Fault> faults;
-    std::vector<LogEntry> log;
+    sim::CallLog log;  // entries name the call; they have no slot
     std::wstring lastError;
     LONG liveObjects = 0;
     LONG serverLocks = 0;
 
 private:
-    Model();
+    Model() = default;
     bool LoadLine(const std::wstring& line, std::wstring* error);
 
-    CRITICAL_SECTION m_lock;
+    sim::RecursiveLock m_lock;
 };
 
-class ModelLock {
-public:
-    ModelLock() { Model::Get().Lock(); }
-    ~ModelLock() { Model::Get().Unlock(); }
-    ModelLock(const ModelLock&) = delete;
-    ModelLock& operator=(const ModelLock&) = delete;
-};
+using ModelLock = sim::ScopedModelLock<Model>;
 
 // One logged call: logs it with its arguments and looks for a fault for it. Methods
 // return through Return so that the log shows the result.

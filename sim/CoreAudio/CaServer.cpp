@@ -4,7 +4,6 @@
 #include <objbase.h>
 #include <olectl.h>
 
-#include <algorithm>
 #include <string>
 
 #include "sim/CoreAudio/CaModel.h"
@@ -12,6 +11,8 @@
 #include "sim/CoreAudioSim.h"
 
 using namespace casim;
+using sim::CopyOut;
+using sim::Guarded;
 
 namespace {
 
@@ -23,16 +24,6 @@ const wchar_t kServerKey[] = L"Software\\Classes\\CLSID\\{BCDE0395-E52F-467C-8E3
 // Where registration keeps the server it replaced, for unregistration to put back.
 const wchar_t kSavedParent[] = L"Software\\QuennetSim";
 const wchar_t kSavedKey[] = L"Software\\QuennetSim\\CoreAudio";
-
-template <class T, class F>
-T Guarded(T fallback, F body)
-{
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
 
 class Factory : public IClassFactory {
 public:
@@ -114,15 +105,6 @@ bool KeyExists(const wchar_t* path)
     return true;
 }
 
-void CopyOut(const std::wstring& text, wchar_t* buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    wmemcpy(buffer, text.c_str(), n);
-    buffer[n] = L'\0';
-}
-
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
@@ -201,7 +183,7 @@ extern "C" BOOL __cdecl CaSimReset(void)
         ModelLock lock;
         model.endpoints.clear();
         model.faults.clear();
-        model.log.clear();
+        model.log.Clear();
         model.lastError.clear();
         return TRUE;
     });
@@ -248,11 +230,8 @@ extern "C" int __cdecl CaSimCallCount(const wchar_t* call)
 {
     return Guarded(0, [&] {
         ModelLock lock;
-        int count = 0;
-        for (const LogEntry& entry : Model::Get().log)
-            if (!call || entry.call == call)
-                ++count;
-        return count;
+        return Model::Get().log.Count(
+            [&](const sim::CallLog::Entry& entry) { return !call || entry.name == call; });
     });
 }
 
@@ -262,8 +241,7 @@ extern "C" int __cdecl CaSimGetCallLog(wchar_t* buffer, int size)
         std::wstring text;
         {
             ModelLock lock;
-            for (const LogEntry& entry : Model::Get().log)
-                text += entry.text + L"\n";
+            text = Model::Get().log.Text();
         }
         CopyOut(text, buffer, size);
         return static_cast<int>(text.size());
@@ -273,5 +251,5 @@ extern "C" int __cdecl CaSimGetCallLog(wchar_t* buffer, int size)
 extern "C" void __cdecl CaSimClearCallLog(void)
 {
     ModelLock lock;
-    Model::Get().log.clear();
+    Model::Get().log.Clear();
 }

@@ -146,9 +146,45 @@ protected:
     {
         return With([&](Feature& feature) { return RestoreFeature(m_node, feature); });
     }
+    // The number under key into *out, fallback when the key is missing; E_POINTER for NULL.
+    // T is DWORD, UINT or BOOL.
+    template <class T>
+    HRESULT ReadNumber(const std::wstring& key, DWORD fallback, T* out) const
+    {
+        static_assert(sizeof(T) == sizeof(DWORD), "a 32-bit out value");
+        if (!out)
+            return E_POINTER;
+        return With([&](Feature& feature) {
+            *out = static_cast<T>(feature.values.Dword(key, fallback));
+            return S_OK;
+        });
+    }
+    // Sets the number under key and raises the feature's event (code, the number).
+    HRESULT StoreNumber(const std::wstring& key, DWORD value, DWORD code = 0) const
+    {
+        return With([&](Feature& feature) {
+            feature.values.Set(key, std::to_wstring(value));
+            Raise(feature, code, value);
+            return S_OK;
+        });
+    }
 
     std::wstring m_node;
     const FeatureKind* m_kind;
+};
+
+// A feature's object with its primary interface I: named "<kind>@<node>" and answering
+// the kind's interface id.
+template <class I>
+class SimFeatureCom : public SimCom<I>, public SimFeatureObject {
+public:
+    SimFeatureCom(const std::wstring& node, const FeatureKind* kind)
+        : SimCom<I>(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
+    {
+    }
+    // The name lives in a base that depends on I; the logging macros need it unqualified.
+    const std::wstring& Name() const { return SimObject::Name(); }
+    HRESULT Restore() override { return RestoreThis(); }
 };
 
 // The object of a numbered part of a feature (an HDMI output, a jack): named

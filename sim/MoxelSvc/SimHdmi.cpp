@@ -7,12 +7,9 @@ namespace {
 
 // ---- Headphone settings: ids=1,2,... and setting<id>=0|1 ----
 
-class SimHeadphone : public SimCom<IMoxelHeadphone>, public SimFeatureObject {
+class SimHeadphone : public SimFeatureCom<IMoxelHeadphone> {
 public:
-    SimHeadphone(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimFeatureCom::SimFeatureCom;
 
     STDMETHOD(Slot3)(DWORD value) override
     {
@@ -53,7 +50,6 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 
 private:
     static bool Listed(const Feature& feature, DWORD id)
@@ -101,17 +97,12 @@ public:
 protected:
     std::wstring Key(const wchar_t* key) const { return IndexedKey(m_prefix, m_index, key); }
 
-    HRESULT Read(int slot, const wchar_t* key, DWORD* value)
+    template <class T>
+    HRESULT Read(int slot, const wchar_t* key, T* value)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"%p", value)
-        if (!value)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *value = feature.values.Dword(Key(key));
-            return S_OK;
-        }));
+        return call.Return(ReadNumber(Key(key), 0, value));
     }
-    HRESULT Read(int slot, const wchar_t* key, BOOL* value) { return Read(slot, key, reinterpret_cast<DWORD*>(value)); }
     // Changes the value and raises the part's own event (code 0, the new value).
     HRESULT Write(int slot, const wchar_t* key, DWORD value)
     {
@@ -152,12 +143,9 @@ public:
     STDMETHOD(IsEnabled)(BOOL* on) override { return Read(7, L"on", on); }
 };
 
-class SimHdmiDevice : public SimCom<IMoxelHdmiDevice>, public SimFeatureObject {
+class SimHdmiDevice : public SimFeatureCom<IMoxelHdmiDevice> {
 public:
-    SimHdmiDevice(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimFeatureCom::SimFeatureCom;
 
     STDMETHOD(GetOutput)(DWORD index, IUnknown** output) override
     {
@@ -172,23 +160,13 @@ public:
     STDMETHOD(SetEnabled)(BOOL on) override
     {
         SIM_BEGIN(5, kNoIndex, nullptr, L"%d", on)
-        return call.Return(With([&](Feature& feature) {
-            feature.values.Set(L"on", on ? L"1" : L"0");
-            Raise(feature, 0, on ? 1 : 0);
-            return S_OK;
-        }));
+        return call.Return(StoreNumber(L"on", on ? 1 : 0));
     }
     STDMETHOD(IsEnabled)(BOOL* on) override
     {
         SIM_BEGIN(6, kNoIndex, nullptr, L"%p", on)
-        if (!on)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *on = feature.values.Dword(L"on", 1) ? TRUE : FALSE;
-            return S_OK;
-        }));
+        return call.Return(ReadNumber(L"on", 1, on));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 
 private:
     template <class P>

@@ -101,12 +101,7 @@ public:
         SimCall call(L"jackfunctions@" + m_node, 4, kNoIndex, L"%p", index);
         if (call.Faulted())
             return call.Return(call.TheFault().hr);
-        if (!index)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *index = feature.values.Dword(Key(L"function"));
-            return S_OK;
-        }));
+        return call.Return(ReadNumber(Key(L"function"), 0, index));
     }
     STDMETHOD(SetFunction)(DWORD index) override
     {
@@ -132,12 +127,7 @@ public:
         SimCall call(L"jackaux@" + m_node, 3, static_cast<int>(m_index), L"%p", value);
         if (call.Faulted())
             return call.Return(call.TheFault().hr);
-        if (!value)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *value = feature.values.Dword(Key(L"aux"));
-            return S_OK;
-        }));
+        return call.Return(ReadNumber(Key(L"aux"), 0, value));
     }
 
 private:
@@ -146,12 +136,9 @@ private:
     DWORD m_index;
 };
 
-class SimJackEnum : public SimCom<IMoxelJackEnum>, public SimFeatureObject {
+class SimJackEnum : public SimFeatureCom<IMoxelJackEnum> {
 public:
-    SimJackEnum(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimFeatureCom::SimFeatureCom;
 
     STDMETHOD(GetJack)(DWORD index, IUnknown** jack) override
     {
@@ -168,15 +155,11 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
-class SimRrx : public SimCom<IMoxelRrx>, public SimFeatureObject {
+class SimRrx : public SimFeatureCom<IMoxelRrx> {
 public:
-    SimRrx(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimFeatureCom::SimFeatureCom;
 
     STDMETHOD(Slot3)(DWORD value) override { return Logged(3, value); }
     STDMETHOD(Slot4)() override { return Logged(4); }

@@ -108,11 +108,6 @@ Model& Model::Get()
     return model;
 }
 
-Model::Model()
-{
-    InitializeCriticalSection(&m_lock);
-}
-
 Node* Model::FindNode(const std::wstring& name)
 {
     for (Node& node : nodes)
@@ -197,21 +192,6 @@ bool Model::TakeFault(const std::wstring& name, int slot, int index, Fault* faul
         return true;
     }
     return false;
-}
-
-size_t Model::Log(const std::wstring& name, int slot, const std::wstring& text)
-{
-    log.push_back(LogEntry{name, slot, text});
-    return log.size() - 1;
-}
-
-void Model::LogResult(size_t entry, HRESULT hr)
-{
-    if (entry < log.size()) {
-        wchar_t result[24];
-        swprintf(result, 24, L" = 0x%08lX", static_cast<unsigned long>(hr));
-        log[entry].text += result;
-    }
 }
 
 // ---- Scenario ----

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/moxel/MoxelInterfaces.h"
+#include "sim/common/SimSupport.h"
 #include "sim/common/SimText.h"
 
 namespace sim {
@@ -61,12 +62,6 @@ struct Fault {
     int index;  // -1: any
 };
 
-struct LogEntry {
-    std::wstring name;
-    int slot;
-    std::wstring text;
-};
-
 bool TargetMatches(const std::wstring& target, const std::wstring& name);
 
 class Model {
@@ -74,8 +69,8 @@ public:
     static Model& Get();
 
     // The lock guards everything below; it may be taken again on the same thread.
-    void Lock() { EnterCriticalSection(&m_lock); }
-    void Unlock() { LeaveCriticalSection(&m_lock); }
+    void Lock() { m_lock.Lock(); }
+    void Unlock() { m_lock.Unlock(); }
 
     Node* FindNode(const std::wstring& name);
     Node* FindNode(const std::wstring& name, bool isEndpoint);
@@ -98,14 +93,12 @@ public:
     // The first fault matching the call, used up by one; false when none matches.
     bool TakeFault(const std::wstring& name, int slot, int index, Fault* fault);
 
-    size_t Log(const std::wstring& name, int slot, const std::wstring& text);
-    void LogResult(size_t entry, HRESULT hr);
 
     std::vector<Node> nodes;
     std::map<std::wstring, SimObject*> live;  // by key
     std::map<std::wstring, std::vector<AdviseRecord>> advises;  // by object name
     std::vector<Fault> faults;
-    std::vector<LogEntry> log;
+    CallLog log;
     std::wstring lastError;
     DWORD nextCookie = 1;
     LONG heldSinks = 0;     // sink references the server holds
@@ -113,19 +106,13 @@ public:
     LONG serverLocks = 0;   // IClassFactory::LockServer
 
 private:
-    Model();
+    Model() = default;
     bool LoadLine(const std::wstring& line, std::wstring* error);
 
-    CRITICAL_SECTION m_lock;
+    RecursiveLock m_lock;
 };
 
 // Holds the model lock for a scope.
-class ModelLock {
-public:
-    ModelLock() { Model::Get().Lock(); }
-    ~ModelLock() { Model::Get().Unlock(); }
-    ModelLock(const ModelLock&) = delete;
-    ModelLock& operator=(const ModelLock&) = delete;
-};
+using ModelLock = ScopedModelLock<Model>;
 
 } // namespace sim

@@ -37,7 +37,7 @@ SimCall::SimCall(const std::wstring& name, int slot, int index, const wchar_t* f
     Model& model = Model::Get();
     {
         ModelLock lock;
-        m_entry = model.Log(name, slot, name + head + args + L")");
+        m_entry = model.log.Add(name, slot, name + head + args + L")");
         m_faulted = model.TakeFault(name, slot, index, &m_fault);
     }
     if (m_faulted && m_fault.kind == SIM_FAULT_DELAY) {
@@ -50,7 +50,7 @@ SimCall::SimCall(const std::wstring& name, int slot, int index, const wchar_t* f
 HRESULT SimCall::Return(HRESULT hr)
 {
     ModelLock lock;
-    Model::Get().LogResult(m_entry, hr);
+    Model::Get().log.SetResult(m_entry, hr);
     return hr;
 }
 
@@ -390,12 +390,7 @@ public:
     STDMETHOD(IsEnabled)(BOOL* on) override
     {
         SIM_BEGIN(5, kNoIndex, nullptr, L"%p", on)
-        if (!on)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *on = feature.values.Dword(L"on") ? TRUE : FALSE;
-            return S_OK;
-        }));
+        return call.Return(ReadNumber(L"on", 0, on));
     }
     HRESULT Restore() override { return RestoreThis(); }
 
@@ -403,11 +398,7 @@ private:
     HRESULT Switch(int slot, DWORD on)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"")
-        return call.Return(With([&](Feature& feature) {
-            feature.values.Set(L"on", on ? L"1" : L"0");
-            Raise(feature, 0, on);
-            return S_OK;
-        }));
+        return call.Return(StoreNumber(L"on", on));
     }
 };
 

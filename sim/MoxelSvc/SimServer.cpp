@@ -17,17 +17,6 @@ namespace {
 
 HMODULE g_module = nullptr;
 
-// Runs body, turning an exception into fallback: nothing may leave an export.
-template <class T, class F>
-T Guarded(T fallback, F body)
-{
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
-
 // The class factory of one enumerator class; static, so its references only count locks.
 class SimFactory : public IClassFactory {
 public:
@@ -106,15 +95,6 @@ bool SetString(HKEY root, const std::wstring& path, const wchar_t* name, const s
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     return r == ERROR_SUCCESS;
-}
-
-void CopyOut(const std::wstring& text, wchar_t* buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    wmemcpy(buffer, text.c_str(), n);
-    buffer[n] = L'\0';
 }
 
 std::wstring Str(const wchar_t* text)
@@ -209,7 +189,7 @@ extern "C" BOOL __cdecl SimReset(void)
             model.advises.clear();
             model.nodes.clear();
             model.faults.clear();
-            model.log.clear();
+            model.log.Clear();
             model.lastError.clear();
         }
         for (INotifySink* sink : sinks)
@@ -403,11 +383,10 @@ extern "C" int __cdecl SimCallCount(const wchar_t* target, int slot)
 {
     return Guarded(0, [&] {
         ModelLock lock;
-        int count = 0;
-        for (const LogEntry& entry : Model::Get().log)
-            if ((slot < 0 || entry.slot == slot) && TargetMatches(Str(target), entry.name))
-                ++count;
-        return count;
+        std::wstring name = Str(target);
+        return Model::Get().log.Count([&](const CallLog::Entry& entry) {
+            return (slot < 0 || entry.slot == slot) && TargetMatches(name, entry.name);
+        });
     });
 }
 
@@ -417,8 +396,7 @@ extern "C" int __cdecl SimGetCallLog(wchar_t* buffer, int size)
         std::wstring text;
         {
             ModelLock lock;
-            for (const LogEntry& entry : Model::Get().log)
-                text += entry.text + L"\n";
+            text = Model::Get().log.Text();
         }
         CopyOut(text, buffer, size);
         return static_cast<int>(text.size());
@@ -428,7 +406,7 @@ extern "C" int __cdecl SimGetCallLog(wchar_t* buffer, int size)
 extern "C" void __cdecl SimClearCallLog(void)
 {
     ModelLock lock;
-    Model::Get().log.clear();
+    Model::Get().log.Clear();
 }
 
 extern "C" BOOL __cdecl SimSetNoShow(int value)

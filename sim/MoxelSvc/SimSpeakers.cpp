@@ -60,12 +60,9 @@ bool ModeRecord(const Feature& feature, DWORD index, SpeakerModeInfo* record)
 
 // Both kinds serve the extended interface's slots; the basic kind answers only its own
 // interface id, so the module sees the basic interface there.
-class SimSpeakers : public SimCom<IMoxelSpeakerConfigEx>, public SimFeatureObject {
+class SimSpeakers : public SimFeatureCom<IMoxelSpeakerConfigEx> {
 public:
-    SimSpeakers(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimFeatureCom::SimFeatureCom;
 
     STDMETHOD(GetModeCount)(UINT* count) override
     {
@@ -86,10 +83,7 @@ public:
             With([&](Feature& feature) { return ModeRecord(feature, index, info) ? S_OK : E_INVALIDARG; }));
     }
     STDMETHOD(GetAltModeIndex)(DWORD* index) override { return ReadDword(5, L"alt", index); }
-    STDMETHOD(GetCurrentMode)(UINT* index) override
-    {
-        return ReadDword(6, L"current", reinterpret_cast<DWORD*>(index));
-    }
+    STDMETHOD(GetCurrentMode)(UINT* index) override { return ReadDword(6, L"current", index); }
     STDMETHOD(SelectMode)(UINT index, DWORD flags) override
     {
         SIM_BEGIN(7, static_cast<int>(index), nullptr, L"%u,%lu", index, flags)
@@ -136,18 +130,13 @@ public:
         SIM_BEGIN(11, kNoIndex, nullptr, L"%lu,%lu,%lu,%lu", a, b, c, d)
         return call.Return(E_NOTIMPL);
     }
-    HRESULT Restore() override { return RestoreThis(); }
 
 private:
-    HRESULT ReadDword(int slot, const wchar_t* key, DWORD* value)
+    template <class T>
+    HRESULT ReadDword(int slot, const wchar_t* key, T* value)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"%p", value)
-        if (!value)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *value = feature.values.Dword(key);
-            return S_OK;
-        }));
+        return call.Return(ReadNumber(key, 0, value));
     }
     HRESULT Select(Feature& feature, DWORD index)
     {
