@@ -121,10 +121,11 @@ TEST_F(HeadphonePage, ClicksReachTheDeviceAndItsEventsRefreshTheBoxes)
     EXPECT_EQ(L"1", ValueOf(L"headphone@spk", L"setting1")) << "the click reached the device";
 
     // The device changes by itself; 2049 and 2059 come from the server's thread.
-    EXPECT_NE(GetCurrentThreadId(), SimServerThreadId());
     SimSetValue(L"headphone@spk", L"setting2", L"1");
     SimSetValue(L"speakersex@spk", L"current", L"1");
     Settle();
+    EXPECT_NE(0u, SimServerThreadId());
+    EXPECT_NE(GetCurrentThreadId(), SimServerThreadId());
     EXPECT_TRUE(Checked(IDC_HP_SETTING2)) << "2049";
     EXPECT_TRUE(Checked(IDC_HP_SPEAKER_SWITCH)) << "2059";
 
