@@ -286,8 +286,8 @@ HRESULT WINAPI CPPHDMI::OnDeviceEvent(DWORD eventId, DWORD, DWORD, void* context
     auto* page = static_cast<CPPHDMI*>(context);
     if (eventId != MOXEL_EVENT_HDMI && eventId != MOXEL_EVENT_HDMI_INPUT && eventId != MOXEL_EVENT_HDMI_OUTPUT)
         return S_OK;
-    // Synchronous, so that the refresh is done when the callback returns, as the device
-    // expects; a window that is gone takes nothing.
+    // Sent, not posted: the refresh has run on the UI thread when the callback returns. A
+    // window that is gone takes nothing.
     if (HWND window = page->GetSafeHwnd())
         ::SendMessageW(window, WM_HDMI_REFRESH, eventId, 0);
     return S_OK;
