@@ -1,7 +1,10 @@
 #include "host/PageRegistry.h"
 
+#include <map>
+
 #include "afxwin.h"
 #include "host/QuennetApp.h"
+#include "host/Satellite.h"
 #include "host/SettingsPPS.h"
 #include "pages/PPClock.h"
 #include "pages/PPExactbit.h"
@@ -28,6 +31,9 @@ PageKind g_kinds[] = {
 const int kKindCount = int(sizeof(g_kinds) / sizeof(g_kinds[0]));
 
 CPropertyPage* g_slots[kKindCount] = {};
+// Every page MakeAndInit made that is not yet destroyed (the registry's and the host's),
+// with the satellite it holds (NULL when its resources are the module's own).
+std::map<CPropertyPage*, HMODULE> g_heldSatellites;
 IUnknown* g_device = nullptr;
 IUnknown* g_endpoint = nullptr;
 
@@ -73,9 +79,31 @@ CPropertyPage* MakeAndInit(const PageKind& kind, IUnknown* device, IUnknown* end
     if (!kind.create)
         return nullptr;
     CPropertyPage* page = kind.create(kind.templateId);
-    if (page)
+    if (!page)
+        return nullptr;
+    try {
+        auto entry = g_heldSatellites.emplace(page, nullptr).first;
+        entry->second = HoldSatellite(page->GetPSP().hInstance);
         *result = kind.init(page, device, endpoint);
+    } catch (...) {
+        DestroyPage(page);
+        throw;
+    }
     return page;
+}
+
+void DestroyPage(CPropertyPage* page)
+{
+    if (!page)
+        return;
+    HMODULE held = nullptr;
+    auto entry = g_heldSatellites.find(page);
+    if (entry != g_heldSatellites.end()) {
+        held = entry->second;
+        g_heldSatellites.erase(entry);
+    }
+    delete page;
+    LetGoSatellite(held);
 }
 
 void DeletePage(DWORD flag)
@@ -86,8 +114,9 @@ void DeletePage(DWORD flag)
     CSettingsPPS* sheet = theApp.m_pSheet;
     if (sheet && sheet->GetPageIndex(*slot) >= 0)
         sheet->RemovePage(*slot);
-    delete *slot;
+    CPropertyPage* page = *slot;
     *slot = nullptr;
+    DestroyPage(page);
 }
 
 void DeletePages(const DWORD* order, int count)

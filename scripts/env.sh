@@ -10,6 +10,8 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 export WINEARCH=win32
 test_programs=(classlib_tests.exe host_tests.exe device_tests.exe pages_tests.exe)
 winxp_programs=("${test_programs[@]}" quennet_demo.exe)
+# Copies of test programs that run under Wine's default Windows version (major 6 and later).
+default_version_programs=(host_tests_osdefault.exe pages_tests_osdefault.exe)
 
 configure_and_build() {
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
@@ -37,7 +39,7 @@ prepare_prefix() {
     done
     # The tests' windows are unmanaged: without a window manager (Xvfb) Wine would wait at
     # every show and hide of a top-level window.
-    for p in "${test_programs[@]}"; do
+    for p in "${test_programs[@]}" "${default_version_programs[@]}"; do
       printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\X11 Driver]\n"Managed"="N"\n' "$p"
     done
   } >"$reg"

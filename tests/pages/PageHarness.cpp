@@ -35,6 +35,7 @@ void Pump()
 
 struct BoxWatch {
     std::wstring text;
+    std::wstring caption;
     bool closed = false;
 } g_box;
 
@@ -47,6 +48,8 @@ BOOL CALLBACK CloseMessageBox(HWND wnd, LPARAM)
     wchar_t text[512] = {};
     GetDlgItemTextW(wnd, 0xFFFF, text, 512);
     g_box.text = text;
+    GetWindowTextW(wnd, text, 512);
+    g_box.caption = text;
     g_box.closed = true;
     PostMessageW(wnd, WM_COMMAND, IDOK, 0);
     return FALSE;
@@ -166,6 +169,20 @@ std::wstring PageTest::WithMessageBox(const std::function<void()>& action)
     action();
     KillTimer(nullptr, timer);
     return g_box.text;
+}
+
+std::wstring PageTest::LastMessageBoxCaption()
+{
+    return g_box.caption;
+}
+
+std::wstring PageTest::CallLog()
+{
+    int length = SimGetCallLog(nullptr, 0);
+    std::wstring log(size_t(length) + 1, L'\0');
+    SimGetCallLog(&log[0], length + 1);
+    log.resize(size_t(length));
+    return log;
 }
 
 int PageTest::HelpCommandsAtSheet() const

@@ -39,6 +39,11 @@ protected:
     // Runs action; a message box that comes up meanwhile is read and closed with OK.
     // Returns its text, empty when none came up.
     static std::wstring WithMessageBox(const std::function<void()>& action);
+    // The caption of the message box that the last WithMessageBox closed.
+    static std::wstring LastMessageBoxCaption();
+
+    // The simulated server's call log, one call a line.
+    static std::wstring CallLog();
 
     // WM_COMMAND ID_HELP messages the sheet received since the page was shown.
     int HelpCommandsAtSheet() const;
