@@ -14,6 +14,14 @@ BOOL CMoxelSpdifIn::Attach(IUnknown* input)
     return CMoxelBase::Attach(nullptr, nullptr);
 }
 
+BOOL CMoxelSpdifIn::Attach(CComRef<IUnknown>& input)
+{
+    if (!Attach(input.get()))
+        return FALSE;
+    input.Detach();
+    return TRUE;
+}
+
 BOOL CMoxelSpdifIn::Detach()
 {
     ReleaseAndClear(m_pIn);

@@ -14,6 +14,9 @@ public:
     // (and adds the base's reference): TRUE. FALSE for NULL and when an object is held
     // already; the caller then still owns its reference.
     BOOL Attach(IUnknown* input);
+    // The same with the caller's reference in a holder, which the wrapper empties when it
+    // takes the reference and leaves as it is otherwise.
+    BOOL Attach(CComRef<IUnknown>& input);
     BOOL Detach() override;
 
     // Forwarders of slots 3 to 9.

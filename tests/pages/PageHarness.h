@@ -13,7 +13,8 @@
 #include "afxwin.h"
 #include "sim/MoxelSim.h"
 
-// A fresh simulated device per test, the module's en-US resources, COM on the test thread;
+// A fresh simulated device per test, the module's en-US resources, an application object
+// whose instance carries the module's logos, COM on the test thread;
 // the test's page objects are released and the server is left with nothing alive.
 class PageTest : public ::testing::Test {
 protected:
@@ -39,6 +40,16 @@ protected:
     // Runs action; a message box that comes up meanwhile is read and closed with OK.
     // Returns its text, empty when none came up.
     static std::wstring WithMessageBox(const std::function<void()>& action);
+
+    // Runs action, which opens a modal dialog; once the dialog shows, inside(dialog) runs
+    // on this thread, from the dialog's own message loop. A dialog that is still open a
+    // while after inside returned is closed with IDCANCEL. True when the dialog came up and
+    // something other than that closed it.
+    static bool WithDialog(const std::function<void()>& action, const std::function<void(HWND)>& inside);
+
+    // The module id of the decoder logo a bitmap static shows (131 to 133, told apart by
+    // their sizes), 0 for none or another image.
+    static int LogoShown(HWND bitmapStatic);
 
     // WM_COMMAND ID_HELP messages the sheet received since the page was shown.
     int HelpCommandsAtSheet() const;
