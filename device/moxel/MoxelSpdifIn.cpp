@@ -70,9 +70,8 @@ HRESULT CMoxelSpdifIn::GetText(CString& text)
         return E_FAIL;
     char buffer[MOXEL_SPDIF_TEXT_SIZE];
     memset(buffer, 0, sizeof(buffer));
+    // Whatever the device left in the buffer is the text, whatever the slot answers.
     HRESULT hr = m_pIn->GetText(buffer);
-    if (FAILED(hr))
-        return hr;
     wchar_t wide[MOXEL_SPDIF_TEXT_SIZE + 1];
     MoxelTextToWide(buffer, wide, int(MOXEL_SPDIF_TEXT_SIZE + 1));
     text = wide;

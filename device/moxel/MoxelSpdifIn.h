@@ -29,7 +29,8 @@ public:
     HRESULT SetSetting2(BOOL on);
     // Slot 10: the input's text, converted from the ANSI code page; a text that fills the
     // device's buffer (no NUL) is taken whole and nothing beyond it. The slot's HRESULT;
-    // text is empty when the slot fails.
+    // the text is what the device left in its buffer (empty when it wrote nothing), also
+    // when the slot fails.
     HRESULT GetText(CString& text);
 
     // Consumer channel-status byte 0: 1 for linear PCM audio (bit 1 clear), else 0.
