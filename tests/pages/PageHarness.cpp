@@ -146,11 +146,7 @@ void PageTest::SetUp()
 void PageTest::TearDown()
 {
     Close();
-    if (m_device)
-        m_device->Release();
-    if (m_endpoint)
-        m_endpoint->Release();
-    m_device = m_endpoint = nullptr;
+    ReleaseHost();
     Settle();
     EXPECT_EQ(0, SimLiveObjects()) << "the page released every device object";
     EXPECT_EQ(0, SimLiveSinks()) << "the page unadvised every sink";
@@ -161,6 +157,15 @@ void PageTest::Device(const wchar_t* scenario, const wchar_t* device, const wcha
     ASSERT_TRUE(SimLoadScenario(scenario)) << SimLastError();
     m_device = device ? SimGetDevice(device) : nullptr;
     m_endpoint = endpoint ? SimGetEndpoint(endpoint) : nullptr;
+}
+
+void PageTest::ReleaseHost()
+{
+    if (m_device)
+        m_device->Release();
+    if (m_endpoint)
+        m_endpoint->Release();
+    m_device = m_endpoint = nullptr;
 }
 
 HWND PageTest::Show(CPropertyPage& page)

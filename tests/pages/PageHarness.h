@@ -26,6 +26,10 @@ protected:
     // Loads a scenario (SimLoadScenario) and takes the host's device and endpoint objects.
     void Device(const wchar_t* scenario, const wchar_t* device = L"dev", const wchar_t* endpoint = L"spk");
 
+    // Releases the host's device and endpoint objects that Device took, for a test that
+    // loads another device.
+    void ReleaseHost();
+
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
     // Destroys the sheet (and with it the page window).

@@ -24,6 +24,17 @@ const int kButtons[] = {IDC_DECODER_SMAP, IDC_DECODER_DOLBY, IDC_DECODER_DTS};
 
 bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+// The value (0, 1, 2) whose radio of a dialog's group is checked; -1 for none, 99 for more
+// than one.
+int CheckedValue(HWND dialog, const int (&radios)[3])
+{
+    int value = -1;
+    for (int v = 0; v < 3; ++v)
+        if (Checked(GetDlgItem(dialog, radios[v])))
+            value = value == -1 ? v : 99;
+    return value;
+}
+
 int Top(HWND page, int id)
 {
     RECT rect;
@@ -68,6 +79,10 @@ struct Scenario {
     int dtsLogo;
     int aboutDolbyLogo;      // LogoShown in the Dolby logo dialog; -1: not opened
     bool reduced;
+    // A result that this slot of these objects gives for the whole case, if any.
+    const wchar_t* faultTarget = nullptr;
+    int faultSlot = 0;
+    HRESULT faultResult = S_OK;
 };
 
 const Scenario kScenarios[] = {
@@ -84,6 +99,17 @@ const Scenario kScenarios[] = {
     {"reduced form", L"feature dev dolby s2=0 map=0\nfeature dev spdif inputs=1 in0.s2=1\n", true, TRUE,
      {IDC_DECODER_LABEL, IDC_DECODER_ON, IDC_DECODER_OFF, IDC_DECODER_DTS, IDC_DECODER_DTS_LOGO}, 0, true, 131, 132,
      -1, true},
+    // Only S_OK counts from a decoder: S_FALSE from the Dolby switch hands over to DTS.
+    {"Dolby switch answers S_FALSE", L"feature dev dolby on=0 s1=0 s2=0 s3=0 map=0\nfeature dev dts on=1 s1=0\n",
+     true, TRUE, {}, IDC_DECODER_ON, false, 131, 132, -1, false, L"dolby", 3, S_FALSE},
+    {"Dolby switch answers S_FALSE, no DTS", L"feature dev dolby on=1 s2=0 map=0\n", true, FALSE, {}, 0, false, 0,
+     0, -1, false, L"dolby", 3, S_FALSE},
+    // The S/PDIF input's probe takes any success.
+    {"reduced form, switch 2 answers S_FALSE", L"feature dev dolby s2=0 map=0\nfeature dev spdif inputs=1 in0.s2=1\n",
+     true, TRUE, {IDC_DECODER_LABEL, IDC_DECODER_ON, IDC_DECODER_OFF, IDC_DECODER_DTS, IDC_DECODER_DTS_LOGO}, 0, true,
+     131, 132, -1, true, L"spdifin", 8, S_FALSE},
+    {"S/PDIF input lookup gives no object", L"feature dev spdif inputs=1 in0.s2=1\n", true, FALSE, {}, 0, false, 0,
+     0, -1, false, L"spdif", 4, S_OK},
     {"neither decoder, S/PDIF input without switch 2", L"feature dev spdif inputs=1 in0.s1=1\n", true, FALSE,
      {}, 0, false, 0, 0, -1, false},
     {"neither decoder nor S/PDIF", L"", true, FALSE, {}, 0, false, 0, 0, -1, false},
@@ -98,6 +124,8 @@ TEST_F(DecoderPage, ShowsWhatTheDecodersAnswer)
         Device((std::wstring(L"device dev\nendpoint spk device=dev\n") + c.features).c_str(),
                c.deviceGiven ? L"dev" : nullptr);
         LONG hostObjects = SimLiveObjects();
+        if (c.faultTarget)
+            SimInjectFailure(c.faultTarget, c.faultSlot, c.faultResult, -1);
         {
             CPPDecoder page;
             page.Construct(IDD_PP_DECODER, 0);
@@ -142,10 +170,7 @@ TEST_F(DecoderPage, ShowsWhatTheDecodersAnswer)
         Settle();
         EXPECT_EQ(hostObjects, SimLiveObjects()) << "the page released every object it obtained";
         EXPECT_EQ(0, SimLiveSinks());
-        if (m_device)
-            m_device->Release();
-        m_endpoint->Release();
-        m_device = m_endpoint = nullptr;
+        ReleaseHost();
     }
 }
 
@@ -199,9 +224,7 @@ TEST_F(DecoderPage, TheSwitchWritesToDolbyAndFallsBackToDts)
         Close();
         m_decoder.reset();
         Settle();
-        m_device->Release();
-        m_endpoint->Release();
-        m_device = m_endpoint = nullptr;
+        ReleaseHost();
     }
 }
 
@@ -227,6 +250,43 @@ TEST_F(DecoderPage, SwitchingOnClosesAnOpenSettingsDialog)
     EXPECT_TRUE(Checked(Control(IDC_DECODER_OFF)));
     for (int id : kButtons)
         EXPECT_TRUE(IsWindowEnabled(Control(id))) << "button " << id;
+
+    // The DTS decoder's switch events show alike.
+    for (DWORD on : {1u, 0u}) {
+        SCOPED_TRACE(on ? "DTS on" : "DTS off");
+        ASSERT_EQ(1, SimRaiseEvent(L"dts@dev", 2055, 0xC0000C01, on));
+        Settle();
+        EXPECT_EQ(on != 0, Checked(Control(IDC_DECODER_ON)));
+        EXPECT_EQ(on == 0, Checked(Control(IDC_DECODER_OFF)));
+        for (int id : kButtons)
+            EXPECT_EQ(on == 0, bool(IsWindowEnabled(Control(id)))) << "button " << id;
+    }
+}
+
+TEST_F(DecoderPage, TheMapModeDialogFallsBackToDts)
+{
+    ShowDecoder(kBoth);
+    const int radios[] = {IDC_SMAP_MODE0, IDC_SMAP_MODE1, IDC_SMAP_MODE2};
+    EXPECT_TRUE(WithDialog([&] { Press(IDC_DECODER_SMAP); }, [&](HWND dialog) {
+        // The Dolby decoder stops taking its map mode (S_FALSE is no answer): the DTS
+        // decoder's change shows, and a click goes to it.
+        SimInjectFailure(L"dolby", 11, S_FALSE, -1);
+        SimInjectFailure(L"dolby", 12, S_FALSE, -1);
+        SimSetValue(L"dts@dev", L"map", L"2");
+        Settle();
+        EXPECT_EQ(2, CheckedValue(dialog, radios)) << "the DTS map-mode event shows the DTS value";
+        SendMessageW(GetDlgItem(dialog, IDC_SMAP_MODE1), BM_CLICK, 0, 0);
+        EXPECT_EQ(L"1", ValueOf(L"dts@dev", L"map"));
+        EXPECT_EQ(L"0", ValueOf(L"dolby@dev", L"map"));
+        Settle();
+
+        // Neither decoder answers: no radio stays checked.
+        SimInjectFailure(L"dts", 9, E_FAIL, -1);
+        ASSERT_EQ(1, SimRaiseEvent(L"dts@dev", 2055, 0xC0000C03, 0));
+        Settle();
+        EXPECT_EQ(-1, CheckedValue(dialog, radios));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }));
 }
 
 TEST_F(DecoderPage, SettingEventsOnlyReachAnOpenDialog)
@@ -290,14 +350,7 @@ TEST_F(DecoderPage, DialogRadiosMapToTheDeviceValues)
         SimSetValue(g.target, g.key, L"1");
         Settle();
         EXPECT_TRUE(WithDialog([&] { Press(g.opener); }, [&](HWND dialog) {
-            auto checkedValue = [&] {
-                int value = -1;
-                for (int v = 0; v < 3; ++v)
-                    if (Checked(GetDlgItem(dialog, g.radios[v])))
-                        value = value == -1 ? v : 99;
-                return value;
-            };
-            EXPECT_EQ(1, checkedValue()) << "opened on the device's value";
+            EXPECT_EQ(1, CheckedValue(dialog, g.radios)) << "opened on the device's value";
             // The device changes: its event refreshes the group; a value above 2 shows as 2.
             const struct {
                 int stored;
@@ -306,7 +359,7 @@ TEST_F(DecoderPage, DialogRadiosMapToTheDeviceValues)
             for (const auto& change : changes) {
                 SimSetValue(g.target, g.key, std::to_wstring(change.stored).c_str());
                 Settle();
-                EXPECT_EQ(change.shown, checkedValue()) << "device value " << change.stored;
+                EXPECT_EQ(change.shown, CheckedValue(dialog, g.radios)) << "device value " << change.stored;
             }
             for (int v = 0; v < 3; ++v) {
                 SendMessageW(GetDlgItem(dialog, g.radios[v]), BM_CLICK, 0, 0);

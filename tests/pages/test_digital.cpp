@@ -85,9 +85,7 @@ TEST_F(DigitalPage, InitRefusesWithoutAReadableSpeakerPathSwitch)
         Settle();
         EXPECT_EQ(hostObjects, SimLiveObjects()) << "the page released every object it obtained";
         SimClearFaults();
-        m_device->Release();
-        m_endpoint->Release();
-        m_device = m_endpoint = nullptr;
+        ReleaseHost();
     }
 }
 

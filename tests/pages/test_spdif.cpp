@@ -65,11 +65,7 @@ protected:
         Close();
         m_spdif.reset();
         Settle();
-        if (m_device)
-            m_device->Release();
-        if (m_endpoint)
-            m_endpoint->Release();
-        m_device = m_endpoint = nullptr;
+        ReleaseHost();
         SimReset();
     }
 
