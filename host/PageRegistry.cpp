@@ -7,7 +7,10 @@
 #include "host/Satellite.h"
 #include "host/SettingsPPS.h"
 #include "pages/PPClock.h"
+#include "pages/PPDecoder.h"
+#include "pages/PPDigital.h"
 #include "pages/PPExactbit.h"
+#include "pages/PPSpdifIO.h"
 #include "resources/resource.h"
 
 namespace pages {
@@ -19,10 +22,10 @@ PageKind g_kinds[] = {
     RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
     RowWithoutClass(kHeadphones, IDD_PP_HEADPHONES, 3,  KeepRule::NonZero),
     Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
-    RowWithoutClass(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
-    RowWithoutClass(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
+    Row<CPPDecoder>(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
+    Row<CPPSpdifIO>(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
     RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),
-    RowWithoutClass(kDigital,    IDD_PP_DIGITAL,    8,  KeepRule::NonZero),
+    RowWithRestore<CPPDigital>(kDigital, IDD_PP_DIGITAL, 8, KeepRule::NonZero),
     RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDDL,  IDD_PP_ENCODE_DDL, 9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),

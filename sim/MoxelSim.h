@@ -55,6 +55,36 @@
 //                         SetRate refuses a rate that is not in the clock's list.
 //         devmode         modes={GUID},... flags=N,...      GetMode / GetModeFlag
 //         devicequery     value=N                           IMoxelDeviceQuery::Query
+//       Decoders and encoders. A value left out answers E_NOTIMPL (each one alone); the
+//       setters raise the event with the code of the value changed:
+//         dolby   on= s1= s2= s3= map= boost=     event 2054, codes 0xC0000B01 (on, value:
+//                                                 the new switch), B02..B04 (s1..s3), B05
+//                                                 (map), B06 (boost). QueryInterface gives
+//                                                 the boost ("dolbyboost@<node>") only
+//                                                 when boost is given.
+//         dts     on= s1= s2= map=                event 2055, codes 0xC0000C01 (on, value:
+//                                                 the new switch), C02 (s1), C03 (map)
+//         ddl     on=                             event 2121 (code 0, value: on)
+//         dtsi    on=                             event 2120 (code 0, value: on)
+//       The S/PDIF part; I is an output's or an input's index:
+//         spdif   outputs=N inputs=N              GetOutput / GetInput answer indexes below
+//                                                 these (default 0)
+//                 outI.modes=N,N,...              EnumMode's codes in this order (any value)
+//                 outI.mode=N                     the current mode; SetMode takes listed
+//                                                 codes and raises 2061 (0xC0000F01, value:
+//                                                 the code) on "spdifout@<node>#I"
+//                 outI.spk=0|1                    the speaker-path switch, by QueryInterface
+//                                                 of the output; raises 2061 (code 0, value:
+//                                                 on) on "spkspdifout@<node>#I"
+//                 inI.s1=0|1 inI.s2=0|1           the input's switches; raise 2052 with
+//                                                 0xC0000E01 / 0xC0000E02 (value: on) on
+//                                                 "spdifin@<node>#I"
+//                 inI.info=HR inI.state=HR        what GetInfo and GetState return
+//                                                 (default 0, S_OK)
+//                 inI.text="..."                  GetText's text (128 bytes, a NUL only
+//                                                 when shorter)
+//       SimSetValue raises the event of a decoder's value with its code, and none for the
+//       S/PDIF part: SimRaiseEvent stands in for a change the device makes by itself.
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011

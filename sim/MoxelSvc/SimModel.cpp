@@ -12,6 +12,18 @@ namespace sim {
 // Event of bit-matched recording: the device server's choice, no page listens to it.
 const DWORD kEventExactbitRec = 2083;
 
+// Event codes of the decoders' values.
+const EventCode kDolbyCodes[] = {
+    {L"on", MOXEL_CODE_DOLBY_SWITCH},      {L"s1", MOXEL_CODE_DOLBY_SETTING1},
+    {L"s2", MOXEL_CODE_DOLBY_SETTING2},    {L"s3", MOXEL_CODE_DOLBY_SETTING3},
+    {L"map", MOXEL_CODE_DOLBY_MAP_MODE},   {L"boost", MOXEL_CODE_DOLBY_BOOST},
+    {nullptr, 0},
+};
+const EventCode kDtsCodes[] = {
+    {L"on", MOXEL_CODE_DTS_SWITCH}, {L"s1", MOXEL_CODE_DTS_SETTING1}, {L"map", MOXEL_CODE_DTS_MAP_MODE},
+    {nullptr, 0},
+};
+
 // The feature kinds the server knows; a later feature family adds its row here and its
 // object class in SimObjects.cpp.
 const FeatureKind kFeatureKinds[] = {
@@ -22,6 +34,13 @@ const FeatureKind kFeatureKinds[] = {
     {L"audioprocessing", &IID_IMoxelAudioProcessing, MOXEL_EVENT_CLOCK, L"rates rate flag current"},
     {L"devmode", &IID_IMoxelAudDevMode, 0, L"modes flags slot5 slot6 slot7 slot8"},
     {L"devicequery", &IID_IMoxelDeviceQuery, 0, L"value"},
+    // Decoders, real-time encoders and the S/PDIF part (SimDecoders.cpp, SimSpdif.cpp).
+    {L"dolby", &IID_IMoxelDolby, MOXEL_EVENT_DOLBY, L"on s1 s2 s3 map boost", kDolbyCodes},
+    {L"dts", &IID_IMoxelDTS, MOXEL_EVENT_DTS, L"on s1 s2 map", kDtsCodes},
+    {L"ddl", &IID_IMoxelDolbyDigitalLive, MOXEL_EVENT_DDL, L"on"},
+    {L"dtsi", &IID_IMoxelDTSInteractive, MOXEL_EVENT_DTSI, L"on"},
+    {L"spdif", &IID_IMoxelSpdif, 0,
+     L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
 };
 
 const wchar_t* const kDeviceKeys =
@@ -37,10 +56,23 @@ std::wstring Lower(std::wstring text)
     return text;
 }
 
+// "out12.mode" as the key lists name it, "out#.mode"; other keys as they are.
+std::wstring IndexedKey(const std::wstring& key)
+{
+    size_t digits = key.find_first_of(L"0123456789");
+    size_t dot = key.find(L'.');
+    if (digits == std::wstring::npos || digits == 0 || dot == std::wstring::npos || dot <= digits)
+        return key;
+    for (size_t i = digits; i < dot; ++i)
+        if (!iswdigit(key[i]))
+            return key;
+    return key.substr(0, digits) + L"#" + key.substr(dot);
+}
+
 bool KeyAllowed(const wchar_t* keys, const std::wstring& key)
 {
     std::wstring list = std::wstring(L" ") + keys + L" ";
-    return list.find(L" " + key + L" ") != std::wstring::npos;
+    return list.find(L" " + IndexedKey(key) + L" ") != std::wstring::npos;
 }
 
 // Splits a line into words; a double-quoted part belongs to its word without the quotes.
@@ -160,6 +192,20 @@ std::wstring GuidText(REFGUID guid)
     wchar_t text[40] = L"";
     StringFromGUID2(guid, text, 40);
     return text;
+}
+
+bool FeatureEventCode(const FeatureKind& kind, const std::wstring& key, DWORD* code)
+{
+    *code = 0;
+    if (!kind.codes)
+        return true;
+    for (const EventCode* entry = kind.codes; entry->key; ++entry) {
+        if (key == entry->key) {
+            *code = entry->code;
+            return true;
+        }
+    }
+    return false;
 }
 
 const FeatureKind* FindFeatureKind(const std::wstring& name)

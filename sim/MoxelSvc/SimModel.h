@@ -41,8 +41,18 @@ struct FeatureKind {
     const wchar_t* name;
     const IID* iid;
     DWORD eventId;      // 0: the feature raises no event of its own
-    const wchar_t* keys;  // allowed keys, blank-separated
+    // Allowed keys, blank-separated. "out#.mode" allows out0.mode, out1.mode, ...
+    const wchar_t* keys;
+    // Event code per changed key, ended by an entry without key; keys not listed raise no
+    // event. NULL: every key raises the event with code 0.
+    const struct EventCode* codes = nullptr;
 };
+struct EventCode {
+    const wchar_t* key;
+    DWORD code;
+};
+// The event code a change of key raises; false when it raises none.
+bool FeatureEventCode(const FeatureKind& kind, const std::wstring& key, DWORD* code);
 const FeatureKind* FindFeatureKind(const std::wstring& name);
 const FeatureKind* FindFeatureKind(REFIID iid);
 

@@ -1,4 +1,5 @@
 #include "sim/MoxelSvc/SimObjects.h"
+#include "sim/MoxelSvc/SimFeature.h"
 
 #include <olectl.h>
 
@@ -77,6 +78,8 @@ std::wstring InterfaceName(REFIID iid)
         {&IID_IMoxelEndpointEnum, L"endpointenum"}, {&IID_IMoxelDeviceEnum, L"deviceenum"},
         {&IID_IMoxelEnumeratorC, L"enumeratorC"},   {&IID_IMoxelEnumeratorD, L"enumeratorD"},
         {&IID_IMoxelDeviceInfoEx, L"infoex"},       {&IID_IMoxelPhysicalDevice, L"physical"},
+        {&IID_IMoxelDolbyDigitalBoost, L"dolbyboost"}, {&IID_IMoxelSpkSPDIFOut, L"spkspdifout"},
+        {&IID_IMoxelSpeakerConfig, L"speakerconfig"}, {&IID_IMoxelSpeakerCtrl, L"speakerctrl"},
     };
     for (const auto& entry : names)
         if (IsEqualIID(iid, *entry.iid))
@@ -86,26 +89,7 @@ std::wstring InterfaceName(REFIID iid)
     return GuidText(iid);
 }
 
-namespace {
-
-// ---- Model access for the objects ----
-
-template <class F>
-HRESULT WithNode(const std::wstring& name, F f)
-{
-    ModelLock lock;
-    Node* node = Model::Get().FindNode(name);
-    return node ? f(*node) : kGone;
-}
-
-template <class F>
-HRESULT WithFeature(const std::wstring& node, const wchar_t* kind, F f)
-{
-    return WithNode(node, [&](Node& n) {
-        Feature* feature = n.FindFeature(kind);
-        return feature ? f(*feature) : kGone;
-    });
-}
+// ---- Feature objects' access to the model (SimFeature.h) ----
 
 // Queues the feature's own event (if it has one) for the sinks advised on it.
 void RaiseFeatureEvent(const std::wstring& node, const Feature& feature, DWORD code, DWORD value)
@@ -122,6 +106,8 @@ HRESULT RestoreFeature(const std::wstring& node, Feature& feature)
     return S_OK;
 }
 
+namespace {
+
 HRESULT RestoreNode(const std::wstring& node)
 {
     return WithNode(node, [&](Node& n) {
@@ -129,17 +115,6 @@ HRESULT RestoreNode(const std::wstring& node)
             RestoreFeature(node, feature);
         return S_OK;
     });
-}
-
-// A text into a single-byte field: NUL-terminated when it is shorter than the field,
-// else the field's full width without a NUL.
-template <size_t N>
-void FillText(char (&field)[N], const std::wstring& text)
-{
-    std::string ansi = ToAnsi(text);
-    size_t length = ansi.size() < N ? ansi.size() : N;
-    memset(field, 0, N);
-    memcpy(field, ansi.data(), length);
 }
 
 HRESULT FillIds(const Node& device, MoxelDeviceIds* ids)
@@ -175,15 +150,6 @@ std::wstring DeviceId(const Node& device)
     return device.fields.Text(L"id", L"sim:" + device.name);
 }
 
-// Clears an out pointer of a faulted call; nullptr for calls without one.
-template <class T>
-void Clear(T** out)
-{
-    if (out)
-        *out = nullptr;
-}
-inline void Clear(std::nullptr_t) {}
-
 IUnknown* ObtainFeature(const std::wstring& node, const FeatureKind* kind);
 IUnknown* ObtainEpDevice(const std::wstring& node);
 
@@ -198,22 +164,6 @@ HRESULT LookupFeature(const std::wstring& name, REFIID iid, IUnknown** out)
         return S_OK;
     });
 }
-
-#define SIM_RESERVED(n)                                                   \
-    STDMETHOD(Reserved##n)() override                                     \
-    {                                                                     \
-        SimCall call(Name(), n, kNoIndex, L"");                           \
-        return call.Return(call.Faulted() ? call.TheFault().hr : E_NOTIMPL); \
-    }
-
-// Starts a method: logs it and returns the fault's result (after clearing the out value)
-// when a fault matches.
-#define SIM_BEGIN(slot, index, out, ...)                        \
-    SimCall call(Name(), slot, index, __VA_ARGS__);             \
-    if (call.Faulted()) {                                       \
-        Clear(out);                                             \
-        return call.Return(call.TheFault().hr);                 \
-    }
 
 // ---- Device, endpoint, endpoint's device ----
 
@@ -445,29 +395,6 @@ private:
 };
 
 // ---- Feature objects ----
-
-class SimFeatureObject {
-public:
-    SimFeatureObject(const std::wstring& node, const FeatureKind* kind) : m_node(node), m_kind(kind) {}
-
-protected:
-    template <class F>
-    HRESULT With(F f) const
-    {
-        return WithFeature(m_node, m_kind->name, f);
-    }
-    void Raise(const Feature& feature, DWORD code, DWORD value) const
-    {
-        RaiseFeatureEvent(m_node, feature, code, value);
-    }
-    HRESULT RestoreThis()
-    {
-        return With([&](Feature& feature) { return RestoreFeature(m_node, feature); });
-    }
-
-    std::wstring m_node;
-    const FeatureKind* m_kind;
-};
 
 template <class I>
 class SimExactbit : public SimCom<I>, public SimFeatureObject {
@@ -786,6 +713,10 @@ public:
 SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind)
 {
     const IID& iid = *kind->iid;
+    if (SimObject* decoder = CreateDecoderObject(node, kind))
+        return decoder;
+    if (SimObject* spdif = CreateSpdifObject(node, kind))
+        return spdif;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
         return new SimExactbit<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))

@@ -60,6 +60,57 @@ void CALLBACK WatchForMessageBox(HWND, UINT, UINT_PTR, DWORD)
     EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
 }
 
+struct DialogWatch {
+    std::function<void(HWND)> inside;
+    HWND dialog = nullptr;
+    bool busy = false;   // inside() runs (and may pump messages, which ticks the timer)
+    int ticksAfter = 0;
+    bool forced = false;
+} g_dialog;
+
+// Ticks until the harness closes a dialog that inside() left open.
+const int kTicksBeforeClosing = 100;
+
+BOOL CALLBACK FindDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(wnd, cls, 16);
+    if (wnd == g_sheet || wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(wnd))
+        return TRUE;
+    g_dialog.dialog = wnd;
+    return FALSE;
+}
+
+void CALLBACK WatchForDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_dialog.busy)
+        return;
+    if (!g_dialog.dialog) {
+        EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+        if (g_dialog.dialog) {
+            g_dialog.busy = true;
+            g_dialog.inside(g_dialog.dialog);
+            g_dialog.busy = false;
+        }
+        return;
+    }
+    if (IsWindow(g_dialog.dialog) && IsWindowVisible(g_dialog.dialog) && ++g_dialog.ticksAfter == kTicksBeforeClosing) {
+        g_dialog.forced = true;
+        PostMessageW(g_dialog.dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// The sizes of the decoder page's logos (resources/mkresources.py).
+const struct {
+    int id;
+    LONG width;
+    LONG height;
+} kLogoSizes[] = {{131, 96, 32}, {132, 112, 36}, {133, 80, 28}};
+
+// The application object the pages find: its instance, this program, carries the module's
+// logos (pages_tests.rc).
+CWinApp* g_app = nullptr;
+
 } // namespace
 
 void PageTest::SetUpTestSuite()
@@ -75,10 +126,14 @@ void PageTest::SetUpTestSuite()
     g_satellite = LoadLibraryW(path);
     ASSERT_NE(nullptr, g_satellite) << "the en-US satellite beside the tests";
     AfxSetResourceHandle(g_satellite);
+    g_app = new CWinApp(L"pages_tests");
+    g_app->m_hInstance = GetModuleHandleW(nullptr);
 }
 
 void PageTest::TearDownTestSuite()
 {
+    delete g_app;
+    g_app = nullptr;
     AfxSetResourceHandle(GetModuleHandleW(nullptr));
     FreeLibrary(g_satellite);
     CoUninitialize();
@@ -94,11 +149,7 @@ void PageTest::SetUp()
 void PageTest::TearDown()
 {
     Close();
-    if (m_device)
-        m_device->Release();
-    if (m_endpoint)
-        m_endpoint->Release();
-    m_device = m_endpoint = nullptr;
+    ReleaseHost();
     Settle();
     EXPECT_EQ(0, SimLiveObjects()) << "the page released every device object";
     EXPECT_EQ(0, SimLiveSinks()) << "the page unadvised every sink";
@@ -109,6 +160,15 @@ void PageTest::Device(const wchar_t* scenario, const wchar_t* device, const wcha
     ASSERT_TRUE(SimLoadScenario(scenario)) << SimLastError();
     m_device = device ? SimGetDevice(device) : nullptr;
     m_endpoint = endpoint ? SimGetEndpoint(endpoint) : nullptr;
+}
+
+void PageTest::ReleaseHost()
+{
+    if (m_device)
+        m_device->Release();
+    if (m_endpoint)
+        m_endpoint->Release();
+    m_device = m_endpoint = nullptr;
 }
 
 HWND PageTest::Show(CPropertyPage& page)
@@ -183,6 +243,30 @@ std::wstring PageTest::CallLog()
     SimGetCallLog(&log[0], length + 1);
     log.resize(size_t(length));
     return log;
+}
+
+bool PageTest::WithDialog(const std::function<void()>& action, const std::function<void(HWND)>& inside)
+{
+    g_dialog = DialogWatch();
+    g_dialog.inside = inside;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, WatchForDialog);
+    action();
+    KillTimer(nullptr, timer);
+    bool closedByOthers = g_dialog.dialog && !g_dialog.forced;
+    g_dialog = DialogWatch();
+    return closedByOthers;
+}
+
+int PageTest::LogoShown(HWND bitmapStatic)
+{
+    HGDIOBJ image = reinterpret_cast<HGDIOBJ>(SendMessageW(bitmapStatic, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP info = {};
+    if (!image || !GetObjectW(image, sizeof(info), &info))
+        return 0;
+    for (const auto& logo : kLogoSizes)
+        if (logo.width == info.bmWidth && logo.height == info.bmHeight)
+            return logo.id;
+    return 0;
 }
 
 int PageTest::HelpCommandsAtSheet() const

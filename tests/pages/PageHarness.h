@@ -13,7 +13,8 @@
 #include "afxwin.h"
 #include "sim/MoxelSim.h"
 
-// A fresh simulated device per test, the module's en-US resources, COM on the test thread;
+// A fresh simulated device per test, the module's en-US resources, an application object
+// whose instance carries the module's logos, COM on the test thread;
 // the test's page objects are released and the server is left with nothing alive.
 class PageTest : public ::testing::Test {
 protected:
@@ -24,6 +25,10 @@ protected:
 
     // Loads a scenario (SimLoadScenario) and takes the host's device and endpoint objects.
     void Device(const wchar_t* scenario, const wchar_t* device = L"dev", const wchar_t* endpoint = L"spk");
+
+    // Releases the host's device and endpoint objects that Device took, for a test that
+    // loads another device.
+    void ReleaseHost();
 
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
@@ -44,6 +49,16 @@ protected:
 
     // The simulated server's call log, one call a line.
     static std::wstring CallLog();
+
+    // Runs action, which opens a modal dialog; once the dialog shows, inside(dialog) runs
+    // on this thread, from the dialog's own message loop. A dialog that is still open a
+    // while after inside returned is closed with IDCANCEL. True when the dialog came up and
+    // something other than that closed it.
+    static bool WithDialog(const std::function<void()>& action, const std::function<void(HWND)>& inside);
+
+    // The module id of the decoder logo a bitmap static shows (131 to 133, told apart by
+    // their sizes), 0 for none or another image.
+    static int LogoShown(HWND bitmapStatic);
 
     // WM_COMMAND ID_HELP messages the sheet received since the page was shown.
     int HelpCommandsAtSheet() const;
