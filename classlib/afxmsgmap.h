@@ -103,6 +103,12 @@ protected: \
 #define ON_BN_CLICKED(id, memberFxn)    ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 
+// void memberFxn(UINT id): notification `code` from any control id to lastId (a group of
+// radio buttons, say); the handler gets the sender's id.
+#define ON_CONTROL_RANGE(code, id, lastId, memberFxn) \
+    {WM_COMMAND, UINT(code), UINT(id), UINT(lastId), nullptr, \
+     AFX_MSG_THUNK(void (ThisClass::*)(UINT), memberFxn, (self->*handler)(LOWORD(wParam)); return 0)},
+
 // LRESULT memberFxn(WPARAM, LPARAM): any message by its fixed id (WM_USER/WM_APP based,
 // MM_MIXM_CONTROL_CHANGE, ...).
 #define ON_MESSAGE(message, memberFxn) \

@@ -3,8 +3,8 @@
 // Our own small library with the class names the module's code is written against:
 // application object and module state (afxapp.h), message maps (afxmsgmap.h), windows
 // (afxwnd.h), dialogs and data exchange (afxdialog.h), property pages and sheets
-// (afxpropsheet.h), control wrappers (afxctrls.h), strings (afxstr.h) and arrays
-// (afxcoll.h). Only what the module uses is there.
+// (afxpropsheet.h), control wrappers (afxctrls.h), GDI objects (afxgdi.h), strings
+// (afxstr.h) and arrays (afxcoll.h). Only what the module uses is there.
 #pragma once
 
 #include <windows.h>
@@ -20,3 +20,4 @@
 #include "afxdialog.h"
 #include "afxpropsheet.h"
 #include "afxctrls.h"
+#include "afxgdi.h"

@@ -1,12 +1,17 @@
-# quennet_add_gtest(NAME SOURCES... [LIBS lib...] [FIXTURES fixture] [OWN_MAIN])
+# quennet_add_gtest(NAME SOURCES... [LIBS lib...] [FIXTURES fixture] [OWN_MAIN]
+#                   [ALSO_DEFAULT_VERSION])
 # One GoogleTest executable, placed in the shared output folder beside the module, its
 # satellites and the simulated components, and run under Wine by CTest. Tests are listed
 # at test time (PRE_TEST), so building never starts Wine. The tests share one X display and
 # one Wine desktop (focus, active window, modal loops), so they run one at a time.
 # FIXTURES names a CTest fixture (FIXTURES_SETUP elsewhere) that every test requires.
+#
+# The test programs run as "winxp" programs (major version 5; scripts/env.sh registers them
+# by name). ALSO_DEFAULT_VERSION adds a copy, NAME_osdefault.exe, that Wine runs under its
+# default Windows version (major 6 and later); CTest runs the copy whole, as one test.
 include(GoogleTest)
 function(quennet_add_gtest name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "FIXTURES" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;ALSO_DEFAULT_VERSION" "FIXTURES" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gmock)
   if(NOT ARG_OWN_MAIN)
@@ -22,4 +27,15 @@ function(quennet_add_gtest name)
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${QUENNET_BIN_DIR}
     PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop ${fixture_properties})
+  if(ARG_ALSO_DEFAULT_VERSION)
+    set(copy ${QUENNET_BIN_DIR}/${name}_osdefault.exe)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${copy}
+      BYPRODUCTS ${copy})
+    add_test(NAME ${name}.default_version
+      COMMAND ${WINE_PROGRAM} ${copy} --gtest_brief=1
+      WORKING_DIRECTORY ${QUENNET_BIN_DIR})
+    set_tests_properties(${name}.default_version PROPERTIES
+      TIMEOUT 300 RESOURCE_LOCK desktop ${fixture_properties})
+  endif()
 endfunction()

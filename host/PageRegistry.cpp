@@ -1,12 +1,18 @@
 #include "host/PageRegistry.h"
 
+#include <map>
+
 #include "afxwin.h"
 #include "host/QuennetApp.h"
+#include "host/Satellite.h"
 #include "host/SettingsPPS.h"
 #include "pages/PPClock.h"
+#include "pages/PPDecoder.h"
+#include "pages/PPDigital.h"
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
+#include "pages/PPSpdifIO.h"
 #include "resources/resource.h"
 
 namespace pages {
@@ -18,10 +24,10 @@ PageKind g_kinds[] = {
     RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
     WithCustomise<CPPHP>(RowWithRestore<CPPHP>(kHeadphones, IDD_PP_HEADPHONES, 3, KeepRule::NonZero)),
     Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
-    RowWithoutClass(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
-    RowWithoutClass(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
+    Row<CPPDecoder>(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
+    Row<CPPSpdifIO>(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
     RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),
-    RowWithoutClass(kDigital,    IDD_PP_DIGITAL,    8,  KeepRule::NonZero),
+    RowWithRestore<CPPDigital>(kDigital, IDD_PP_DIGITAL, 8, KeepRule::NonZero),
     RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDDL,  IDD_PP_ENCODE_DDL, 9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),
@@ -30,6 +36,9 @@ PageKind g_kinds[] = {
 const int kKindCount = int(sizeof(g_kinds) / sizeof(g_kinds[0]));
 
 CPropertyPage* g_slots[kKindCount] = {};
+// Every page MakeAndInit made that is not yet destroyed (the registry's and the host's),
+// with the satellite it holds (NULL when its resources are the module's own).
+std::map<CPropertyPage*, HMODULE> g_heldSatellites;
 IUnknown* g_device = nullptr;
 IUnknown* g_endpoint = nullptr;
 
@@ -75,9 +84,31 @@ CPropertyPage* MakeAndInit(const PageKind& kind, IUnknown* device, IUnknown* end
     if (!kind.create)
         return nullptr;
     CPropertyPage* page = kind.create(kind.templateId);
-    if (page)
+    if (!page)
+        return nullptr;
+    try {
+        auto entry = g_heldSatellites.emplace(page, nullptr).first;
+        entry->second = HoldSatellite(page->GetPSP().hInstance);
         *result = kind.init(page, device, endpoint);
+    } catch (...) {
+        DestroyPage(page);
+        throw;
+    }
     return page;
+}
+
+void DestroyPage(CPropertyPage* page)
+{
+    if (!page)
+        return;
+    HMODULE held = nullptr;
+    auto entry = g_heldSatellites.find(page);
+    if (entry != g_heldSatellites.end()) {
+        held = entry->second;
+        g_heldSatellites.erase(entry);
+    }
+    delete page;
+    LetGoSatellite(held);
 }
 
 void DeletePage(DWORD flag)
@@ -88,8 +119,9 @@ void DeletePage(DWORD flag)
     CSettingsPPS* sheet = theApp.m_pSheet;
     if (sheet && sheet->GetPageIndex(*slot) >= 0)
         sheet->RemovePage(*slot);
-    delete *slot;
+    CPropertyPage* page = *slot;
     *slot = nullptr;
+    DestroyPage(page);
 }
 
 void DeletePages(const DWORD* order, int count)

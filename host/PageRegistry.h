@@ -85,8 +85,14 @@ CPropertyPage* PageOf(DWORD flag);
 bool AnyPageExcept(DWORD flag);
 
 // Makes a page of the kind, constructed with its template, and runs its Init; returns the
-// page and Init's result through result, or NULL when the kind has no class.
+// page and Init's result through result, or NULL when the kind has no class. The page holds
+// the satellite its template comes from until DestroyPage. When the class library throws
+// (out of memory), the page being made is destroyed and the exception passed on.
 CPropertyPage* MakeAndInit(const PageKind& kind, IUnknown* device, IUnknown* endpoint, int* result);
+
+// Deletes a page (through its virtual destructor) and lets go of the satellite that a page
+// made by MakeAndInit holds. The page must be in no sheet. NULL does nothing.
+void DestroyPage(CPropertyPage* page);
 
 // Deletes the pages of the slots in the given order, taking each out of the module's sheet
 // first when the sheet lists it, and clears the slots.

@@ -1,9 +1,9 @@
 #include "host/QuennetApp.h"
 
-#include <shlwapi.h>
-
+#include "host/Launchers.h"
 #include "host/ModuleValues.h"
 #include "host/PageRegistry.h"
+#include "host/Satellite.h"
 #include "host/SettingsPPS.h"
 #include "host/UILanguage.h"
 
@@ -14,14 +14,8 @@ const DWORD kExitDeleteOrder[] = {pages::kClock, pages::kJack, pages::kDecoder, 
                                   pages::kMicEffect, pages::kExactbit, pages::kHeadphones, pages::kDigital,
                                   pages::kEncoder, pages::kEncodeDTS, pages::kEncodeDDL, pages::kHdmi};
 
-// The module's folder: its file name cut at the last path component.
-bool ModuleFolder(HINSTANCE module, wchar_t (&folder)[MAX_PATH])
-{
-    DWORD length = GetModuleFileNameW(module, folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return false;
-    return PathRemoveFileSpecW(folder) != FALSE || folder[0] != 0;
-}
+const LANGID kSpanishTraditional = 1034;
+const LANGID kSpanishModern = 3082;
 
 } // namespace
 
@@ -44,10 +38,11 @@ BOOL CQuennetApp::InitInstance()
     SetLanguageInEffect(CUILanguage::GetPreferredLanguage());
     CUILanguage::ApplyThreadUILanguage();
 
-    if (CUILanguage::GetOSMajorVersion() == 5) {
+    DWORD major = CUILanguage::GetOSMajorVersion();
+    if (major == 5) {
         wchar_t folder[MAX_PATH];
         HMODULE satellite = nullptr;
-        int loaded = ModuleFolder(m_hInstance, folder)
+        int loaded = GetModuleDirectory(m_hInstance, folder, MAX_PATH)
                          ? CUILanguage::LoadSatellite(GetLanguageInEffect(), &satellite, folder)
                          : 0;
         if (loaded == 1) {
@@ -56,6 +51,10 @@ BOOL CQuennetApp::InitInstance()
         } else if (loaded != 3) {
             return FALSE;
         }
+    } else if (major >= 6 && !LoaderReachesSatellite(m_hInstance)) {
+        // The loader selects no satellite: the module takes its own, as on version 5. A
+        // missing one does not stop the module here; the module then serves resources.
+        InstallSatellite(GetLanguageInEffect());
     }
     return CWinApp::InitInstance();
 }
@@ -66,12 +65,7 @@ int CQuennetApp::ExitInstance()
     pages::ReleaseHostObjects();
     delete m_pSheet;
     m_pSheet = nullptr;
-    if (GetModuleInstance())
-        AfxSetResourceHandle(GetModuleInstance());
-    if (HMODULE satellite = GetSatelliteModule()) {
-        CUILanguage::FreeSatellite(satellite);
-        SetSatelliteModule(nullptr);
-    }
+    ReleaseSatellite();
     return CWinApp::ExitInstance();
 }
 
@@ -79,29 +73,19 @@ BOOL SetModuleLanguage(LANGID language)
 {
     if (language == 0)
         return FALSE;
-    if (language == 1034)
-        language = 3082;
+    if (language == kSpanishTraditional)
+        language = kSpanishModern;
     if (language == GetLanguageInEffect())
         return TRUE;
     if (CUILanguage::GetOSMajorVersion() >= 6) {
-        SetThreadUILanguage(language);
+        CUILanguage::SetThreadLanguage(language);
         SetLanguageInEffect(language);
-        return TRUE;
+        if (LoaderReachesSatellite(GetModuleInstance()))
+            return TRUE;
     }
     // Resources come from the module itself until the new satellite is in place; a failed
-    // load leaves them there.
-    HINSTANCE module = GetModuleInstance();
-    AfxSetResourceHandle(module);
-    if (HMODULE old = GetSatelliteModule()) {
-        CUILanguage::FreeSatellite(old);
-        SetSatelliteModule(nullptr);
-    }
-    wchar_t folder[MAX_PATH];
-    HMODULE satellite = nullptr;
-    if (ModuleFolder(module, folder) && CUILanguage::LoadSatellite(language, &satellite, folder) == 1) {
-        SetSatelliteModule(satellite);
-        AfxSetResourceHandle(satellite);
-    }
+    // load leaves them there. Pages built from the old satellite keep it until they go.
+    InstallSatellite(language);
     SetLanguageInEffect(language);
     return TRUE;
 }

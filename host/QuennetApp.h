@@ -27,8 +27,10 @@ public:
 extern CQuennetApp theApp;
 
 // Switches the module's UI language (PPSetLanguage): 1034 is taken as 3082; on major version
-// 6 and later it sets the thread UI language, on 5 it swaps the satellite resource file (the
-// module itself serves resources when the new one cannot be loaded). FALSE only for 0.
+// 6 and later it sets the thread UI language, on 5 (and on later versions whose resource
+// loader selects no satellite) it swaps the satellite resource file (the module itself
+// serves resources when the new one cannot be loaded). Pages that exist keep the language
+// they were built in. FALSE only for 0.
 BOOL SetModuleLanguage(LANGID language);
 
 // Makes `resource` the class library's resource module and returns the module state.

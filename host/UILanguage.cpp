@@ -48,6 +48,7 @@ const DWORD kMuiLanguageName = 0x8;   // MUI_LANGUAGE_NAME
 
 DWORD g_versionOverride = 0;
 LANGID g_userLanguageOverride = 0;
+void (*g_threadLanguageHook)(LANGID) = nullptr;
 std::wstring g_settingsKeyOverride;
 
 LPCWSTR LanguageKey()
@@ -150,14 +151,28 @@ DWORD CUILanguage::GetOSMajorVersion()
 int CUILanguage::ApplyThreadUILanguage()
 {
     if (GetOSMajorVersion() < 6) return 3;
-    auto setThreadUILanguage = Kernel32Proc<PFN_SetThreadUILanguage>("SetThreadUILanguage");
-    if (setThreadUILanguage) setThreadUILanguage(GetPreferredLanguage());
+    SetThreadLanguage(GetPreferredLanguage());
     return 1;
+}
+
+void CUILanguage::SetThreadLanguage(LANGID language)
+{
+    if (g_threadLanguageHook) {
+        g_threadLanguageHook(language);
+        return;
+    }
+    auto setThreadUILanguage = Kernel32Proc<PFN_SetThreadUILanguage>("SetThreadUILanguage");
+    if (setThreadUILanguage) setThreadUILanguage(language);
 }
 
 int CUILanguage::LoadSatellite(LANGID language, HMODULE* out, LPCWSTR folder, LPCWSTR fileName)
 {
     if (!IsVersion5()) return 3;
+    return LoadSatelliteFile(language, out, folder, fileName);
+}
+
+int CUILanguage::LoadSatelliteFile(LANGID language, HMODULE* out, LPCWSTR folder, LPCWSTR fileName)
+{
     if (!out || !folder) return 0;
     *out = nullptr;
     WCHAR culture[16];
@@ -254,6 +269,8 @@ void CUILanguage::SetVersionOverrideForTest(DWORD major) { g_versionOverride = m
 void CUILanguage::SetUserDefaultUILanguageForTest(LANGID language) { g_userLanguageOverride = language; }
 
 void CUILanguage::SetSettingsKeyForTest(LPCWSTR subkey) { g_settingsKeyOverride = subkey ? subkey : L""; }
+
+void CUILanguage::SetThreadLanguageHookForTest(void (*hook)(LANGID)) { g_threadLanguageHook = hook; }
 
 LANGID GetActiveLanguage()
 {

@@ -26,11 +26,18 @@ public:
     // Version 6 and later: sets the thread's UI language to the preferred language and
     // returns 1. Earlier versions: returns 3 and changes nothing.
     static int ApplyThreadUILanguage();
+    // Sets the thread's UI language through SetThreadUILanguage, bound at run time (systems
+    // before version 6 do not export it; there nothing happens).
+    static void SetThreadLanguage(LANGID language);
 
     // Version 5 only: loads folder\<culture>\fileName ("en-US" for a language without a
     // culture) into *out. 1 when loaded, 0 for a NULL out or folder or a failed load
     // (*out is then NULL), 3 on any other version (nothing loaded, *out untouched).
     static int LoadSatellite(LANGID language, HMODULE* out, LPCWSTR folder, LPCWSTR fileName = kSatelliteFileName);
+    // The same load on any version: for later versions whose resource loader does not
+    // reach the satellite through the module. 1 when loaded, else 0.
+    static int LoadSatelliteFile(LANGID language, HMODULE* out, LPCWSTR folder,
+                                 LPCWSTR fileName = kSatelliteFileName);
     // Version 5 only: frees a satellite. 1 after freeing, 0 for NULL, 3 on other versions.
     static int FreeSatellite(HMODULE satellite);
 
@@ -62,6 +69,9 @@ public:
     static void SetUserDefaultUILanguageForTest(LANGID language);
     // Another key (same path under both hives) for the language setting; NULL restores it.
     static void SetSettingsKeyForTest(LPCWSTR subkey);
+    // Receives the thread languages that would be set, in place of SetThreadUILanguage
+    // (which Wine does not implement); NULL restores it.
+    static void SetThreadLanguageHookForTest(void (*hook)(LANGID language));
 };
 
 // The module's one instance; every operation is also reachable through the class.

@@ -52,22 +52,31 @@ bool Keeps(KeepRule rule, int result)
 }
 
 // Makes the page of a flag in its slot and adds it to the sheet when its Init accepts under
-// the given rule; returns Init's result (0 when the flag has no page class).
+// the given rule; returns Init's result (0 when the flag has no page class). When the class
+// library throws (out of memory), the page being made is gone, the registry and the sheet
+// stay as they were before the call, and 0 is returned.
 int AddPage(DWORD flag, KeepRule rule, IUnknown* device, IUnknown* endpoint, bool* added)
 {
-    const PageKind* kind = FindKind(flag);
-    int result = 0;
-    CPropertyPage* page = MakeAndInit(*kind, device, endpoint, &result);
-    if (!page)
-        return 0;
-    if (Keeps(rule, result)) {
-        *Slot(flag) = page;
+    CPropertyPage* page = nullptr;
+    try {
+        int result = 0;
+        page = MakeAndInit(*FindKind(flag), device, endpoint, &result);
+        if (!page)
+            return 0;
+        if (!Keeps(rule, result)) {
+            DestroyPage(page);
+            return result;
+        }
         theApp.m_pSheet->AddPage(page);
+        *Slot(flag) = page;
         *added = true;
-    } else {
-        delete page;
+        return result;
+    } catch (...) {
+        // MakeAndInit destroys a page it could not finish; one the sheet could not take is
+        // destroyed here.
+        DestroyPage(page);
+        return 0;
     }
-    return result;
 }
 
 void AddEncoderFamily(DWORD flags, IUnknown* device, IUnknown* endpoint, bool* added)
@@ -108,23 +117,25 @@ BOOL WINAPI PPInit(HWND parent, IUnknown* device, IUnknown* endpoint, DWORD flag
         sheet->m_psh.dwFlags &= ~PSH_HASHELP;
         sheet->m_psh.pszCaption = MAKEINTRESOURCEW(IDS_SHEET_CAPTION);
         sheet->m_psh.hwndParent = parent;
-
-        DeletePages(kDeleteOrderInit, int(sizeof(kDeleteOrderInit) / sizeof(kDeleteOrderInit[0])));
-        ReleaseHostObjects();
-
-        bool added = false;
-        for (DWORD flag : kInitOrder)
-            if (flags & flag)
-                AddPage(flag, FindKind(flag)->keep, device, endpoint, &added);
-        AddEncoderFamily(flags, device, endpoint, &added);
-        if (flags & kHdmi)
-            AddPage(kHdmi, KeepRule::NonZero, device, endpoint, &added);
-
-        HoldHostObjects(device, endpoint);
-        return added ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }
+
+    DeletePages(kDeleteOrderInit, int(sizeof(kDeleteOrderInit) / sizeof(kDeleteOrderInit[0])));
+    ReleaseHostObjects();
+
+    // A page that cannot be made (the class library ran out of memory) is left out; the
+    // others are made all the same and the host's objects held as always.
+    bool added = false;
+    for (DWORD flag : kInitOrder)
+        if (flags & flag)
+            AddPage(flag, FindKind(flag)->keep, device, endpoint, &added);
+    AddEncoderFamily(flags, device, endpoint, &added);
+    if (flags & kHdmi)
+        AddPage(kHdmi, KeepRule::NonZero, device, endpoint, &added);
+
+    HoldHostObjects(device, endpoint);
+    return added ? TRUE : FALSE;
 }
 
 int WINAPI PPCustomise(int pageFlag, int controlId, DWORD value)
@@ -151,7 +162,9 @@ BOOL WINAPI PPDoModal()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     try {
-        if (theApp.m_pSheet) {
+        // A sheet without pages is not shown: it would be an empty frame (or, with some
+        // common-controls versions, a modal loop that never ends).
+        if (theApp.m_pSheet && theApp.m_pSheet->GetPageCount() > 0) {
             theApp.m_bActive = TRUE;
             theApp.m_pSheet->DoModal();
             theApp.m_bActive = FALSE;
@@ -215,12 +228,13 @@ int WINAPI PPGetPageMFC(DWORD flag, CPropertyPage** out)
         if (!page)
             return 0;
         if (!result) {
-            delete page;
+            DestroyPage(page);
             return 0;
         }
         *out = page;
         return 1;
     } catch (...) {
+        // The page being made is already gone.
         return 0;
     }
 }
@@ -230,7 +244,7 @@ int WINAPI PPDelPageMFC(DWORD /*flag*/, CPropertyPage* page)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!page)
         return 3;
-    delete page;
+    DestroyPage(page);
     return 1;
 }
 

@@ -15,9 +15,11 @@
 #define IDB_DOLBY_LOGO          128   // combined and Dolby Digital Live pages, DDL output dialog
 #define IDB_DTS_LOGO            129   // combined and DTS pages
 #define IDB_DTSI_OUTPUT_LOGO    130   // DTS Interactive output dialog
-#define IDB_DECODER_LOGO        131   // decoder page
-#define IDB_DECODER_DOLBY_LOGO  132   // decoder page, Dolby logo dialog
-#define IDB_DECODER_DTS_LOGO    133   // decoder page, DTS logo dialog
+// Decoder page and its logo dialogs; 133 also in every satellite, for the page and the
+// Dolby logo dialog when a decoder without setting 2 is shown without the module's own.
+#define IDB_DOLBY_EX_LOGO       131   // Dolby Digital EX
+#define IDB_DTS_ES_LOGO         132   // DTS ES / Neo:6
+#define IDB_DOLBY_DIGITAL_LOGO  133   // Dolby Digital
 
 // Dialog templates of the top-level pages (satellite)
 #define IDD_PP_CLOCK            601
@@ -37,6 +39,52 @@
 #define IDC_EXACTBIT_NOTE       1060  // bit-matched page: note text
 #define IDC_CLOCK_RATES         2102  // clock page: sample rates (drop-down list)
 #define IDC_EXACTBIT_PLAY       2104  // bit-matched page: playback switch (check box)
+
+// ---- Digital output, decoder and S/PDIF pages, and the decoder's dialogs ----
+#define IDS_SPDIF_RATE_FIRST    25    // 25 + mode code 0..9: the S/PDIF output's sample rate (to 34)
+#define IDS_DECODER_SPDIF_ONLY  485   // decoder page without a decoder switch (S/PDIF input only)
+#define IDS_SPDIF_IN_OFF        486   // S/PDIF input list: both switches off
+#define IDS_SPDIF_IN_SWITCH1    487   // S/PDIF input list: first switch
+#define IDS_SPDIF_IN_DECODE     488   // S/PDIF input list: second switch, with a Dolby decoder
+#define IDS_SPDIF_IN_SWITCH2    489   // S/PDIF input list: second switch, without one
+
+#define IDD_DECODER_SMAP        616   // map-mode dialog
+#define IDD_DECODER_DTS         617   // DTS settings dialog
+#define IDD_DECODER_DOLBY       618   // Dolby settings dialog
+#define IDD_ABOUT_DTS           619   // DTS logo dialog
+#define IDD_ABOUT_DD            620   // Dolby logo dialog
+
+#define IDC_DIGITAL_SPK         1061  // digital output page: speaker path to S/PDIF (check box)
+#define IDC_DECODER_LABEL       3040  // decoder page: text that belongs with the switch
+#define IDC_DECODER_ON          3041  // decoder page: switch on (radio)
+#define IDC_DECODER_OFF         3042  // decoder page: switch off (radio)
+#define IDC_DECODER_SMAP        3043  // decoder page: opens the map-mode dialog
+#define IDC_DECODER_DOLBY_LOGO  3044  // decoder page: Dolby logo (notifying bitmap static)
+#define IDC_DECODER_DTS_LOGO    3045  // decoder page: DTS logo (notifying bitmap static)
+#define IDC_DECODER_DOLBY       3046  // decoder page: opens the Dolby settings dialog
+#define IDC_DECODER_DTS         3047  // decoder page: opens the DTS settings dialog
+#define IDC_ABOUT_DD_LOGO       3055  // Dolby logo dialog: the logo
+#define IDC_ABOUT_DTS_LOGO      3056  // DTS logo dialog: the logo
+#define IDC_SMAP_MODE0          3060  // map-mode dialog: map mode 0, 1, 2
+#define IDC_SMAP_MODE1          3061
+#define IDC_SMAP_MODE2          3062
+#define IDC_DTS_SETTING1_2      3070  // DTS dialog: setting 1 values 2, 1, 0
+#define IDC_DTS_SETTING1_1      3071
+#define IDC_DTS_SETTING1_0      3072
+#define IDC_DOLBY_SETTING3_0    3080  // Dolby dialog: setting 3 values 0, 1, 2
+#define IDC_DOLBY_SETTING3_1    3081
+#define IDC_DOLBY_SETTING3_2    3082
+#define IDC_DOLBY_SETTING1_2    3083  // Dolby dialog: setting 1 values 2, 1, 0
+#define IDC_DOLBY_SETTING1_1    3084
+#define IDC_DOLBY_SETTING1_0    3085
+#define IDC_DOLBY_SETTING2_2    3086  // Dolby dialog: setting 2 values 2, 1, 0
+#define IDC_DOLBY_SETTING2_1    3087
+#define IDC_DOLBY_SETTING2_0    3088
+#define IDC_DOLBY_BOOST_LABEL   3089  // Dolby dialog: text beside the boost switch
+#define IDC_DOLBY_BOOST         3090  // Dolby dialog: boost switch (check box)
+#define IDC_DECODER_NOTE        3092  // decoder page: string 485 in the reduced form
+#define IDC_SPDIF_INPUT         3101  // S/PDIF page: input mode (drop-down list)
+#define IDC_SPDIF_OUTPUT        3103  // S/PDIF page: output mode (drop-down list)
 
 // Headphone page (605) and HDMI page (613) with its settings dialog (614)
 #define IDD_HDMI_SETTINGS       614

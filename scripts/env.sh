@@ -1,5 +1,6 @@
 # Shared by scripts/test and scripts/demo: the build tree, its private Wine prefix and the
-# programs that run there as "winxp" programs (the module then loads its satellite itself).
+# programs that run there as "winxp" programs (the module then loads its satellite itself;
+# scripts/demo registers the demo host itself).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUENNET_BUILD_DIR:-$root/build}
 export WINEPREFIX=$build/wineprefix
@@ -9,7 +10,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 export WINEARCH=win32
 test_programs=(classlib_tests.exe host_tests.exe device_tests.exe pages_tests.exe)
-winxp_programs=("${test_programs[@]}" quennet_demo.exe)
+winxp_programs=("${test_programs[@]}")
+# Copies of test programs that run under Wine's default Windows version (major 6 and later).
+default_version_programs=(host_tests_osdefault.exe pages_tests_osdefault.exe)
 
 configure_and_build() {
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
@@ -28,6 +31,11 @@ prepare_prefix() {
     wineboot -i </dev/null >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # Debian's Wine 8 does not load the fonts of its own data folder (fonts-wine): without
+  # them dialogs get substitute faces and the caption buttons show letters instead of glyphs.
+  # Wine loads whatever lies in the prefix's Fonts folder.
+  local wine_fonts=/usr/share/wine/fonts
+  [ -d "$wine_fonts" ] && ln -sf "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -p </dev/null >/dev/null 2>&1
   local reg="$build/winxp.reg"
   {
@@ -37,7 +45,7 @@ prepare_prefix() {
     done
     # The tests' windows are unmanaged: without a window manager (Xvfb) Wine would wait at
     # every show and hide of a top-level window.
-    for p in "${test_programs[@]}"; do
+    for p in "${test_programs[@]}" "${default_version_programs[@]}"; do
       printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\X11 Driver]\n"Managed"="N"\n' "$p"
     done
   } >"$reg"

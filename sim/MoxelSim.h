@@ -21,13 +21,14 @@
 // - Every call of slot 3 and up, and every QueryInterface except for IUnknown, is logged
 //   as "<name>.<slot>(<arguments>) = <hr>". Names are "<kind>@<node>": kinds device,
 //   endpoint, epdevice (the device of an endpoint), the feature kinds of the scenario
-//   format, clocks and clock (the clock collection and its items); "notify@<name>" and
+//   format, clocks and clock (the clock collection and its items); the numbered parts of a
+//   feature (its outputs, inputs or jacks, below) are "<kind>@<node>#I"; "notify@<name>" and
 //   "restore@<name>" for an object's notify source and restore interface; endpointenum,
 //   deviceenum; factory@endpointenum and factory@deviceenum for class creation (slot 3,
 //   CreateInstance).
 // - A target names objects: it matches a name that equals it or starts with it followed
-//   by '@' ("notify" matches every notify source, "exactbitplay@spk" one feature object);
-//   an empty target matches every name.
+//   by '@' or '#' ("notify" matches every notify source, "exactbitplay@spk" one feature
+//   object, "hdmiout@dev" every HDMI output of dev); an empty target matches every name.
 //
 // Scenario format (SimLoadScenario), one statement per line, '#' starts a comment, values
 // with blanks in double quotes; numbers decimal or 0x hexadecimal; GUIDs in braces:
@@ -55,6 +56,38 @@
 //                         SetRate refuses a rate that is not in the clock's list.
 //         devmode         modes={GUID},... flags=N,...      GetMode / GetModeFlag
 //         devicequery     value=N                           IMoxelDeviceQuery::Query
+//       Decoders and encoders. A value left out answers E_NOTIMPL (each one alone); the
+//       setters raise the event with the code of the value changed:
+//         dolby   on= s1= s2= s3= map= boost=     event 2054, codes 0xC0000B01 (on, value:
+//                                                 the new switch), B02..B04 (s1..s3), B05
+//                                                 (map), B06 (boost). QueryInterface gives
+//                                                 the boost ("dolbyboost@<node>") only
+//                                                 when boost is given.
+//         dts     on= s1= s2= map=                event 2055, codes 0xC0000C01 (on, value:
+//                                                 the new switch), C02 (s1), C03 (map)
+//         ddl     on=                             event 2121 (code 0, value: on)
+//         dtsi    on=                             event 2120 (code 0, value: on)
+//       The S/PDIF part; I is an output's or an input's index:
+//         spdif   outputs=N inputs=N              GetOutput / GetInput answer indexes below
+//                                                 these (default 0)
+//                 outI.modes=N,N,...              EnumMode's codes in this order (any value)
+//                 outI.mode=N                     the current mode; SetMode takes listed
+//                                                 codes and raises 2061 (0xC0000F01, value:
+//                                                 the code) on "spdifout@<node>#I"
+//                 outI.spk=0|1                    the speaker-path switch, by QueryInterface
+//                                                 of the output; raises 2061 (code 0, value:
+//                                                 on) on "spkspdifout@<node>#I"
+//                 inI.s1=0|1 inI.s2=0|1           the input's switches; raise 2052 with
+//                                                 0xC0000E01 / 0xC0000E02 (value: on) on
+//                                                 "spdifin@<node>#I"
+//                 inI.info=HR inI.state=HR        what GetInfo and GetState return
+//                                                 (default 0, S_OK)
+//                 inI.text="..."                  GetText's text (128 bytes, a NUL only
+//                                                 when shorter)
+//       SimSetValue raises the event of a decoder's value with its code, and none for the
+//       S/PDIF part: SimRaiseEvent stands in for a change the device makes by itself.
+//       Speaker configuration, headphone settings, HDMI, jacks and playback redirection. A
+//       value left out reads as 0 (unless said otherwise), and a setter stores it:
 //         speakers        (basic speaker configuration; speakersex: the extended one, with
 //         speakersex       a mode list of its own)              event 2059 (code 0, value:
 //                                                            the index selected)
@@ -73,19 +106,21 @@
 //                         A fault on GetSetting/SetSetting (slots 5, 6) takes the id as index.
 //         hdmi            on=0|1 (default 1)                event 2133 (code 0, value: on)
 //                         outI.modes=N,... outI.mode=N outI.setting1=0|1 outI.setting2=0|1
-//                         outI.mask=N                       output I (object "hdmiout@<node>",
-//                                                            event 2131 from its setters)
+//                         outI.mask=N                       output I (object
+//                                                            "hdmiout@<node>#I", event 2131
+//                                                            from its setters)
 //                         inI.modes=N,... inI.mode=N inI.on=0|1
-//                                                            input I ("hdmiin@<node>", event
-//                                                            2132 from its setters)
+//                                                            input I ("hdmiin@<node>#I",
+//                                                            event 2132 from its setters)
 //                         An output or input exists when a key of it is given.
-//         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>") and the
-//                                                            functions (type T) it can take
+//         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>#I") and
+//                                                            the functions (type T) it can
+//                                                            take
 //                         jackI.function=N                  its current function
 //                         jackI.functionif=0                no function interface
-//                                                            ("jackfunctions@<node>")
+//                                                            ("jackfunctions@<node>#I")
 //                         jackI.aux=N                       an auxiliary interface giving N
-//                                                            ("jackaux@<node>")
+//                                                            ("jackaux@<node>#I")
 //                         jackI.flags=N jackI.kind=N jackI.mask=N   its MoxelJackRecord
 //                         jackI.endpoint="..."              the id of its endpoint
 //         rrx             (no keys)                         slots 3 to 8 log and succeed

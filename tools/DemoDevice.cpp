@@ -11,12 +11,16 @@
 namespace {
 
 // The demo's sound device: one HD Audio device with a speaker endpoint, bit-matched
-// playback and a sample-rate clock.
+// playback, a sample-rate clock, Dolby and DTS decoders, an S/PDIF part with one output and
+// one input, headphone settings, a speaker list and an HDMI part.
 const wchar_t kScenario[] =
     L"device dev playback=\"Speakers\" recording=\"Microphone\" vendor=0x1102 product=0x0011\n"
     L"endpoint spk device=dev\n"
     L"feature dev exactbitplay on=0\n"
     L"feature dev audioprocessing rates=44100,48000,88200,96000,176400,192000 rate=48000\n"
+    L"feature dev dolby on=0 s1=1 s2=0 s3=1 map=0 boost=0\n"
+    L"feature dev dts on=0 s1=1 s2=0 map=0\n"
+    L"feature dev spdif outputs=1 inputs=1 out0.modes=6,7,8,9 out0.mode=7 out0.spk=1 in0.s1=0 in0.s2=0\n"
     // Headphone settings and a speaker list with a headphone mode on the endpoint, and an
     // HDMI part with one output and one input on the device.
     L"feature spk headphone ids=1,2 setting1=1 setting2=0\n"

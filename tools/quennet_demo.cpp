@@ -2,7 +2,8 @@
 //
 //   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow]
 //
-// Initialises COM, loads Quennet.dll from its own folder, optionally switches the language,
+// Initialises COM, loads Quennet.dll from its own folder, prints the Windows version it runs
+// under (as GetVersionExW reports it to the module), optionally switches the language,
 // calls PPInit with a parent window, the simulated device and endpoint objects and the flags
 // (default: all twelve page bits), shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
 // and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
@@ -13,6 +14,7 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -20,8 +22,12 @@
 
 #include "host/pagehost.h"
 #include "tools/DemoDevice.h"
-#include "tools/PngWriter.h"
 #include "tools/ProcAddress.h"
+
+// The distribution's header-only PNG writer (libstb-dev); the demo hands it a file of its own.
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 namespace {
 
@@ -94,6 +100,41 @@ HWND FindSheet(HWND parent)
     return search.found;
 }
 
+// Owners of the GDI objects a capture needs.
+struct ScreenDC {
+    HDC dc = GetDC(nullptr);
+    ~ScreenDC() { if (dc) ReleaseDC(nullptr, dc); }
+};
+struct MemoryDC {
+    HDC dc;
+    explicit MemoryDC(HDC like) : dc(CreateCompatibleDC(like)) {}
+    ~MemoryDC() { if (dc) DeleteDC(dc); }
+};
+struct Bitmap {
+    HBITMAP bitmap = nullptr;
+    ~Bitmap() { if (bitmap) DeleteObject(bitmap); }
+};
+
+void AppendToFile(void* file, void* data, int size)
+{
+    fwrite(data, 1, size_t(size), static_cast<FILE*>(file));
+}
+
+// Writes 8-bit RGB pixels, top row first, as a PNG file.
+bool SavePng(const std::wstring& path, int width, int height, const uint8_t* rgb)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    bool ok = stbi_write_png_to_func(AppendToFile, file, width, height, 3, rgb, width * 3) != 0;
+    ok = !ferror(file) && ok;
+    return fclose(file) == 0 && ok;
+}
+
+// Saves what a user sees of the window: the screen's pixels under its window rectangle, caption
+// and frame included, whoever drew them (Wine itself for an unmanaged window, as under Xvfb, or
+// the window manager). The window's own DC would miss a frame that a window manager draws, and
+// Wine's PrintWindow draws neither the frame nor the child windows.
 bool CaptureWindow(HWND wnd, const std::wstring& path)
 {
     RECT rc;
@@ -101,8 +142,8 @@ bool CaptureWindow(HWND wnd, const std::wstring& path)
     int width = rc.right - rc.left, height = rc.bottom - rc.top;
     if (width <= 0 || height <= 0)
         return false;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    ScreenDC screen;
+    MemoryDC mem(screen.dc);
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = width;
@@ -110,27 +151,23 @@ bool CaptureWindow(HWND wnd, const std::wstring& path)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (dib) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        ok = BitBlt(mem, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY) != FALSE;
-        SelectObject(mem, old);
-        if (ok) {
-            std::vector<uint8_t> rgb(size_t(width) * height * 3);
-            const uint8_t* src = static_cast<const uint8_t*>(bits);
-            for (size_t i = 0; i < size_t(width) * height; ++i) {
-                rgb[i * 3 + 0] = src[i * 4 + 2];
-                rgb[i * 3 + 1] = src[i * 4 + 1];
-                rgb[i * 3 + 2] = src[i * 4 + 0];
-            }
-            ok = WritePng(path, width, height, rgb);
-        }
-        DeleteObject(dib);
+    Bitmap dib;
+    dib.bitmap = CreateDIBSection(screen.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!screen.dc || !mem.dc || !dib.bitmap)
+        return false;
+    HGDIOBJ old = SelectObject(mem.dc, dib.bitmap);
+    bool copied = BitBlt(mem.dc, 0, 0, width, height, screen.dc, rc.left, rc.top, SRCCOPY) != FALSE;
+    SelectObject(mem.dc, old);
+    if (!copied)
+        return false;
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    const uint8_t* bgrx = static_cast<const uint8_t*>(bits);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        rgb[i * 3 + 0] = bgrx[i * 4 + 2];
+        rgb[i * 3 + 1] = bgrx[i * 4 + 1];
+        rgb[i * 3 + 2] = bgrx[i * 4 + 0];
     }
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return ok;
+    return SavePng(path, width, height, rgb.data());
 }
 
 // Runs inside the sheet's modal loop: selects each page, lets it paint, saves it, then closes
@@ -146,13 +183,26 @@ void CALLBACK ShotTimer(HWND parent, UINT, UINT_PTR, DWORD)
     }
     HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
     int pages = tabs ? int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
+    if (pages == 0) {
+        // A sheet whose pages could not be made closes neither on OK nor on WM_CLOSE under
+        // Wine: end it here, or the demo would never return.
+        wprintf(L"The sheet shows no page.\n");
+        g_shots.failed = true;
+        KillTimer(parent, kShotTimer);
+        DestroyWindow(sheet);
+        return;
+    }
     if (g_shots.page < pages) {
         if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) != g_shots.page) {
             SendMessageW(sheet, PSM_SETCURSEL, g_shots.page, 0);
             g_shots.settle = 2;
             return;
         }
-        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // Without a window manager Wine activates the sheet before it makes it the foreground
+        // window and leaves the caption painted inactive; paint it as the active caption it is.
+        if (GetForegroundWindow() == sheet)
+            SendMessageW(sheet, WM_NCACTIVATE, TRUE, 0);
+        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         wchar_t name[32];
         swprintf(name, 32, L"page-%d.png", g_shots.page + 1);
         wchar_t path[MAX_PATH];
@@ -202,6 +252,11 @@ int Run(const Options& options)
         return 2;
     }
 
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (GetVersionExW(&version))
+        wprintf(L"Windows version %lu.%lu\n", version.dwMajorVersion, version.dwMinorVersion);
+
     if (options.language)
         pp.setLanguage(options.language);
 
@@ -233,6 +288,8 @@ int Run(const Options& options)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Progress shows as it happens, also when the output goes to a pipe.
+    setvbuf(stdout, nullptr, _IONBF, 0);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow]\n");

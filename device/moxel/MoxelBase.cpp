@@ -124,9 +124,10 @@ BOOL CMoxelBase::AttachObject(IUnknown* object)
             return FALSE;
         }
     }
+    // The new reference comes first: the object held may be this very one.
+    object->AddRef();
     if (m_pUnknown)
         Detach();
-    object->AddRef();
     m_pUnknown = object;
     return TRUE;
 }

@@ -183,9 +183,11 @@ DWORD CMoxelEndpoint::Advise(MoxelEventCallback callback, void* context)
         return 0;
     if (m_savedCookie)
         Unadvise(m_savedCookie);
-    // The current device becomes the attached object, with a reference of its own.
+    // The current device becomes the attached object, with a reference of its own. A
+    // notify source belongs to the device it came from: the old device's goes with it
+    // (with whatever is still advised there), and the base asks the new one for its own.
     if (m_pUnknown != m_pDevice) {
-        ReleaseAndClear(m_pUnknown);
+        CMoxelBase::Detach();
         m_pUnknown = m_pDevice;
         CMoxelBase::Attach(nullptr, nullptr);
     }

@@ -72,6 +72,54 @@ enum : DWORD {
     MOXEL_EVENT_EXACTBIT_PLAY = 2082,  // bit-matched playback was switched
 };
 
+// ---- Decoders, real-time encoders and the S/PDIF part ----
+// {78075F27-6641-49B0-8F81-6B8747A06274}
+inline constexpr IID IID_IMoxelDolby = {0x78075F27, 0x6641, 0x49B0, {0x8F, 0x81, 0x6B, 0x87, 0x47, 0xA0, 0x62, 0x74}};
+// Reached by QueryInterface of the Dolby decoder's interface.
+// {04E4FEDD-ECE2-43E6-A5F4-C60C02071B52}
+inline constexpr IID IID_IMoxelDolbyDigitalBoost = {0x04E4FEDD, 0xECE2, 0x43E6, {0xA5, 0xF4, 0xC6, 0x0C, 0x02, 0x07, 0x1B, 0x52}};
+// {678B4B3B-6E1F-4FCB-82A6-43F4158C1BD5}
+inline constexpr IID IID_IMoxelDTS = {0x678B4B3B, 0x6E1F, 0x4FCB, {0x82, 0xA6, 0x43, 0xF4, 0x15, 0x8C, 0x1B, 0xD5}};
+// {D41754F3-2ADB-48AD-A2D4-0A81B79CC834}
+inline constexpr IID IID_IMoxelDolbyDigitalLive = {0xD41754F3, 0x2ADB, 0x48AD, {0xA2, 0xD4, 0x0A, 0x81, 0xB7, 0x9C, 0xC8, 0x34}};
+// {942EF855-BFC3-48C4-A8E9-3023342DE628}
+inline constexpr IID IID_IMoxelDTSInteractive = {0x942EF855, 0xBFC3, 0x48C4, {0xA8, 0xE9, 0x30, 0x23, 0x34, 0x2D, 0xE6, 0x28}};
+// {2D421B31-8E88-4909-A4E2-CDC1241FFB1E}
+inline constexpr IID IID_IMoxelSpdif = {0x2D421B31, 0x8E88, 0x4909, {0xA4, 0xE2, 0xCD, 0xC1, 0x24, 0x1F, 0xFB, 0x1E}};
+// Reached by QueryInterface of an S/PDIF output object.
+// {EE45F903-7A60-4679-9C2D-B80C2C5E0F85}
+inline constexpr IID IID_IMoxelSpkSPDIFOut = {0xEE45F903, 0x7A60, 0x4679, {0x9C, 0x2D, 0xB8, 0x0C, 0x2C, 0x5E, 0x0F, 0x85}};
+// The speaker control, reached by QueryInterface of the speaker-configuration interface
+// (IID_IMoxelSpeakerConfig, below).
+// {B6EF73A8-5790-4437-9003-FD4226EA6388}
+inline constexpr IID IID_IMoxelSpeakerCtrl = {0xB6EF73A8, 0x5790, 0x4437, {0x90, 0x03, 0xFD, 0x42, 0x26, 0xEA, 0x63, 0x88}};
+
+// Events of the decoders, encoders and S/PDIF objects, and the codes that tell which value
+// changed (second argument of INotifySink::OnNotify).
+enum : DWORD {
+    MOXEL_EVENT_SPDIF_IN = 2052,   // an S/PDIF input: a switch or its status
+    MOXEL_EVENT_DOLBY = 2054,      // the Dolby decoder
+    MOXEL_EVENT_DTS = 2055,        // the DTS decoder
+    MOXEL_EVENT_SPDIF_OUT = 2061,  // an S/PDIF output: its mode, or the speaker path on it
+    MOXEL_EVENT_DTSI = 2120,       // the DTS Interactive encoder was switched
+    MOXEL_EVENT_DDL = 2121,        // the Dolby Digital Live encoder was switched
+};
+enum : DWORD {
+    MOXEL_CODE_DOLBY_SWITCH = 0xC0000B01,    // value: the new switch (non-zero = on)
+    MOXEL_CODE_DOLBY_SETTING1 = 0xC0000B02,
+    MOXEL_CODE_DOLBY_SETTING2 = 0xC0000B03,
+    MOXEL_CODE_DOLBY_SETTING3 = 0xC0000B04,
+    MOXEL_CODE_DOLBY_MAP_MODE = 0xC0000B05,
+    MOXEL_CODE_DOLBY_BOOST = 0xC0000B06,
+    MOXEL_CODE_DTS_SWITCH = 0xC0000C01,      // value: the new switch
+    MOXEL_CODE_DTS_SETTING1 = 0xC0000C02,
+    MOXEL_CODE_DTS_MAP_MODE = 0xC0000C03,
+    MOXEL_CODE_SPDIF_IN_SWITCH1 = 0xC0000E01,
+    MOXEL_CODE_SPDIF_IN_SWITCH2 = 0xC0000E02,
+    MOXEL_CODE_SPDIF_IN_STATUS = 0x80000202,
+    MOXEL_CODE_SPDIF_OUT_MODE = 0xC0000F01,  // value: the new mode code
+};
+
 // ---- Speaker configuration, HDMI, headphone, jack and redirection interfaces ----
 // Basic speaker configuration: mode list, current mode, selection by index.
 // {764D8FF3-530C-4417-A288-4A1E06284711}

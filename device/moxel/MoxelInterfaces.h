@@ -209,6 +209,92 @@ struct IMoxelAudDevMode : public IUnknown {
     STDMETHOD(Slot8)(GUID mode) PURE;
 };
 
+// ---- Decoders, real-time encoders and the S/PDIF part ----
+
+// IID_IMoxelDolby: the Dolby decoder. Settings and the map mode take 0, 1 or 2.
+struct IMoxelDolby : public IUnknown {
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;           // 3: the decoder switch
+    STDMETHOD(SetEnabled)(BOOL on) PURE;           // 4
+    STDMETHOD(GetSetting1)(DWORD* value) PURE;     // 5
+    STDMETHOD(SetSetting1)(DWORD value) PURE;      // 6
+    STDMETHOD(GetSetting2)(DWORD* value) PURE;     // 7
+    STDMETHOD(SetSetting2)(DWORD value) PURE;      // 8
+    STDMETHOD(GetSetting3)(DWORD* value) PURE;     // 9
+    STDMETHOD(SetSetting3)(DWORD value) PURE;      // 10
+    STDMETHOD(GetSMapMode)(DWORD* mode) PURE;      // 11
+    STDMETHOD(SetSMapMode)(DWORD mode) PURE;       // 12
+};
+
+// IID_IMoxelDolbyDigitalBoost: the Dolby Digital boost switch of a Dolby decoder.
+struct IMoxelDolbyDigitalBoost : public IUnknown {
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;   // 3
+    STDMETHOD(SetEnabled)(BOOL on) PURE;   // 4
+};
+
+// IID_IMoxelDTS: the DTS decoder.
+struct IMoxelDTS : public IUnknown {
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;           // 3: the decoder switch
+    STDMETHOD(SetEnabled)(BOOL on) PURE;           // 4
+    STDMETHOD(GetSetting1)(DWORD* value) PURE;     // 5: 0, 1 or 2
+    STDMETHOD(SetSetting1)(DWORD value) PURE;      // 6
+    STDMETHOD(GetSetting2)(DWORD* value) PURE;     // 7
+    STDMETHOD(SetSetting2)(DWORD value) PURE;      // 8
+    STDMETHOD(GetSMapMode)(DWORD* mode) PURE;      // 9: 0, 1 or 2
+    STDMETHOD(SetSMapMode)(DWORD mode) PURE;       // 10
+};
+
+// IID_IMoxelDolbyDigitalLive and IID_IMoxelDTSInteractive: a real-time encoder; both have
+// these slots.
+struct IMoxelRealtimeEncoder : public IUnknown {
+    STDMETHOD(Enable)() PURE;                              // 3
+    STDMETHOD(Disable)() PURE;                             // 4
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                   // 5
+    STDMETHOD(Slot6)(DWORD value) PURE;                    // 6
+    STDMETHOD(Slot7)(MoxelEncoderRecord record) PURE;      // 7: the record by value
+};
+
+// IID_IMoxelSpdif: the S/PDIF part of a device. The objects it gives have no interface id
+// of their own (IMoxelSpdifOut, IMoxelSpdifIn).
+struct IMoxelSpdif : public IUnknown {
+    STDMETHOD(GetOutput)(DWORD index, IUnknown** output) PURE;  // 3
+    STDMETHOD(GetInput)(DWORD index, IUnknown** input) PURE;    // 4
+};
+
+// An S/PDIF output. Mode codes are output sample rates (MOXEL_SPDIF_RATE_...).
+struct IMoxelSpdifOut : public IUnknown {
+    STDMETHOD(EnumMode)(DWORD index, DWORD* code) PURE;  // 3: not S_OK past the last mode
+    STDMETHOD(GetMode)(DWORD* code) PURE;                // 4
+    STDMETHOD(SetMode)(DWORD code) PURE;                 // 5
+};
+
+// IID_IMoxelSpkSPDIFOut: whether the speaker path goes to an S/PDIF output.
+struct IMoxelSpkSPDIFOut : public IUnknown {
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;  // 3
+    STDMETHOD(Enable)() PURE;             // 4
+    STDMETHOD(Disable)() PURE;            // 5
+};
+
+// An S/PDIF input: two switches and two status queries.
+struct IMoxelSpdifIn : public IUnknown {
+    STDMETHOD(GetInfo)(DWORD* first, DWORD* second) PURE;  // 3
+    STDMETHOD(GetState)(DWORD* state) PURE;                // 4
+    STDMETHOD(Slot5)(DWORD value) PURE;                    // 5
+    STDMETHOD(GetSetting1)(BOOL* on) PURE;                 // 6
+    STDMETHOD(SetSetting1)(BOOL on) PURE;                  // 7
+    STDMETHOD(GetSetting2)(BOOL* on) PURE;                 // 8
+    STDMETHOD(SetSetting2)(BOOL on) PURE;                  // 9
+    // 10: ANSI text into a buffer of MOXEL_SPDIF_TEXT_SIZE bytes; a text that fills the
+    // buffer has no NUL.
+    STDMETHOD(GetText)(char* text) PURE;
+};
+
+// IID_IMoxelSpeakerCtrl, reached by QueryInterface of the speaker-configuration interface.
+struct IMoxelSpeakerCtrl : public IUnknown {
+    STDMETHOD(Enum)(DWORD index, DWORD* value) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a, DWORD b) PURE;          // 4
+    STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;          // 5
+};
+
 // ---- Speaker configuration ----
 
 // IID_IMoxelSpeakerConfig: the speaker modes of an endpoint or device, by the server's own

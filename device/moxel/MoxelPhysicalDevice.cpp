@@ -32,9 +32,11 @@ BOOL CMoxelDeviceApi::AttachDeviceApi(IUnknown* device)
 {
     if (!device)
         return FALSE;
+    // The new reference comes first: the object held may be this very one, with no other
+    // reference than ours.
+    device->AddRef();
     if (m_pDevice)
         Detach();
-    device->AddRef();
     m_pDevice = static_cast<IMoxelDevice*>(device);
     m_pUnknown = device;
     return CMoxelBase::Attach(nullptr, nullptr);

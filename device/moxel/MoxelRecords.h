@@ -122,6 +122,27 @@ int MoxelTextToWide(const char (&field)[N], wchar_t* buffer, int size)
     return written;
 }
 
+// ---- Decoders, real-time encoders and the S/PDIF part ----
+
+// The record a real-time encoder's slot 7 takes by value: eleven 32-bit words, copied whole
+// into the call. Nothing in the module fills it.
+struct MoxelEncoderRecord {
+    DWORD words[11];
+};
+static_assert(sizeof(MoxelEncoderRecord) == 44, "MoxelEncoderRecord is 44 bytes");
+
+// Size of the text buffer of an S/PDIF input (IMoxelSpdifIn::GetText).
+enum : size_t { MOXEL_SPDIF_TEXT_SIZE = 128 };
+
+// S/PDIF output mode codes and the output sample rates they stand for.
+enum : DWORD {
+    MOXEL_SPDIF_RATE_11025 = 0, MOXEL_SPDIF_RATE_12000 = 1, MOXEL_SPDIF_RATE_16000 = 2,
+    MOXEL_SPDIF_RATE_22050 = 3, MOXEL_SPDIF_RATE_24000 = 4, MOXEL_SPDIF_RATE_32000 = 5,
+    MOXEL_SPDIF_RATE_44100 = 6, MOXEL_SPDIF_RATE_48000 = 7, MOXEL_SPDIF_RATE_96000 = 8,
+    MOXEL_SPDIF_RATE_192000 = 9,
+    MOXEL_SPDIF_MODE_COUNT = 10,  // codes from here on name no known rate
+};
+
 // ---- Speaker configuration and jacks ----
 
 // One speaker mode (speaker-configuration slot 4). The caller clears the whole record

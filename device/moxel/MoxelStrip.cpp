@@ -9,9 +9,11 @@ BOOL CMoxelStrip::AttachStrip(IUnknown* strip)
 {
     if (!strip)
         return FALSE;
+    // The new reference comes first: the object held may be this very one, with no other
+    // reference than ours.
+    strip->AddRef();
     if (m_pStrip || m_pUnknown)
         Detach();
-    strip->AddRef();
     m_pStrip = strip;
     m_pUnknown = strip;
     CMoxelBase::Attach(nullptr, nullptr);

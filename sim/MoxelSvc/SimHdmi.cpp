@@ -1,15 +1,15 @@
 // The simulated HDMI part ("hdmi": the device, its outputs "out<N>." and inputs "in<N>.")
 // and headphone settings ("headphone").
-#include "sim/MoxelSvc/SimFeatureObject.h"
+#include "sim/MoxelSvc/SimFeature.h"
 
 namespace sim {
 namespace {
 
 // ---- Headphone settings: ids=1,2,... and setting<id>=0|1 ----
 
-class SimHeadphone : public SimFeatureCom<IMoxelHeadphone> {
+class SimHeadphone : public SimValueObject<IMoxelHeadphone> {
 public:
-    using SimFeatureCom::SimFeatureCom;
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(Slot3)(DWORD value) override
     {
@@ -64,21 +64,13 @@ private:
 
 // ---- HDMI ----
 
-bool HasPart(const Feature& feature, const wchar_t* prefix, DWORD index)
-{
-    return index < IndexedCount(feature.values, prefix);
-}
-
-// What an output and an input share: the part's keys, its mode list and its own event.
+// What an output and an input share: their mode list, and their own event (code 0, the
+// new value) from each setter.
 template <class I>
-class SimHdmiPart : public SimCom<I>, public SimFeatureObject {
+class SimHdmiPart : public SimPartObject<I> {
 public:
-    SimHdmiPart(const wchar_t* kind, const wchar_t* prefix, DWORD eventId, const std::wstring& node,
-                const FeatureKind* feature, DWORD index)
-        : SimCom<I>(kind, node, std::wstring(kind) + L"@" + node + L"#" + std::to_wstring(index), nullptr),
-          SimFeatureObject(node, feature), m_prefix(prefix), m_eventId(eventId), m_index(index)
-    {
-    }
+    using SimPartObject<I>::SimPartObject;
+    // The logging macros need the name unqualified in a template.
     const std::wstring& Name() const { return SimObject::Name(); }
 
     STDMETHOD(EnumMode)(DWORD index, DWORD* mode) override
@@ -86,109 +78,67 @@ public:
         SIM_BEGIN(3, static_cast<int>(index), nullptr, L"%lu,%p", index, mode)
         if (!mode)
             return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            std::vector<std::wstring> modes = feature.values.List(Key(L"modes"));
+        return call.Return(this->With([&](Feature& feature) {
+            std::vector<std::wstring> modes = feature.values.List(this->m_prefix + L"modes");
             return index < modes.size() && ParseDword(modes[index], mode) ? S_OK : E_INVALIDARG;
         }));
     }
-    STDMETHOD(GetMode)(DWORD* mode) override { return Read(4, L"mode", mode); }
-    STDMETHOD(SetMode)(DWORD mode) override { return Write(5, L"mode", mode); }
-
-protected:
-    std::wstring Key(const wchar_t* key) const { return IndexedKey(m_prefix, m_index, key); }
-
-    template <class T>
-    HRESULT Read(int slot, const wchar_t* key, T* value)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"%p", value)
-        return call.Return(ReadNumber(Key(key), 0, value));
-    }
-    // Changes the value and raises the part's own event (code 0, the new value).
-    HRESULT Write(int slot, const wchar_t* key, DWORD value)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"%lu", value)
-        return call.Return(With([&](Feature& feature) {
-            feature.values.Set(Key(key), std::to_wstring(value));
-            Model::Get().RaiseEvent(Name(), m_eventId, 0, value);
-            return S_OK;
-        }));
-    }
-
-private:
-    const wchar_t* m_prefix;
-    DWORD m_eventId;
-    DWORD m_index;
+    STDMETHOD(GetMode)(DWORD* mode) override { return this->GetValue(4, L"mode", mode, 0); }
+    STDMETHOD(SetMode)(DWORD mode) override { return this->PutValue(5, L"mode", mode); }
 };
 
 class SimHdmiOutput : public SimHdmiPart<IMoxelHdmiOutput> {
 public:
-    SimHdmiOutput(const std::wstring& node, const FeatureKind* feature, DWORD index)
-        : SimHdmiPart(L"hdmiout", L"out", MOXEL_EVENT_HDMI_OUTPUT, node, feature, index)
+    SimHdmiOutput(const std::wstring& node, const FeatureKind* kind, DWORD index)
+        : SimHdmiPart(L"hdmiout", node, index, kind, nullptr, L"out", MOXEL_EVENT_HDMI_OUTPUT)
     {
     }
-    STDMETHOD(SetSetting1)(BOOL on) override { return Write(6, L"setting1", on ? 1 : 0); }
-    STDMETHOD(GetSetting1)(BOOL* on) override { return Read(7, L"setting1", on); }
-    STDMETHOD(GetChannelMask)(DWORD* mask) override { return Read(8, L"mask", mask); }
-    STDMETHOD(SetSetting2)(BOOL on) override { return Write(9, L"setting2", on ? 1 : 0); }
-    STDMETHOD(GetSetting2)(BOOL* on) override { return Read(10, L"setting2", on); }
+    STDMETHOD(SetSetting1)(BOOL on) override { return PutValue(6, L"setting1", on ? 1 : 0); }
+    STDMETHOD(GetSetting1)(BOOL* on) override { return GetValue(7, L"setting1", on, 0); }
+    STDMETHOD(GetChannelMask)(DWORD* mask) override { return GetValue(8, L"mask", mask, 0); }
+    STDMETHOD(SetSetting2)(BOOL on) override { return PutValue(9, L"setting2", on ? 1 : 0); }
+    STDMETHOD(GetSetting2)(BOOL* on) override { return GetValue(10, L"setting2", on, 0); }
 };
 
 class SimHdmiInput : public SimHdmiPart<IMoxelHdmiInput> {
 public:
-    SimHdmiInput(const std::wstring& node, const FeatureKind* feature, DWORD index)
-        : SimHdmiPart(L"hdmiin", L"in", MOXEL_EVENT_HDMI_INPUT, node, feature, index)
+    SimHdmiInput(const std::wstring& node, const FeatureKind* kind, DWORD index)
+        : SimHdmiPart(L"hdmiin", node, index, kind, nullptr, L"in", MOXEL_EVENT_HDMI_INPUT)
     {
     }
-    STDMETHOD(SetEnabled)(BOOL on) override { return Write(6, L"on", on ? 1 : 0); }
-    STDMETHOD(IsEnabled)(BOOL* on) override { return Read(7, L"on", on); }
+    STDMETHOD(SetEnabled)(BOOL on) override { return PutValue(6, L"on", on ? 1 : 0); }
+    STDMETHOD(IsEnabled)(BOOL* on) override { return GetValue(7, L"on", on, 0); }
 };
 
-class SimHdmiDevice : public SimFeatureCom<IMoxelHdmiDevice> {
+// Whether output or input ("out", "in") index is there: the scenario gives a key of it.
+auto Has(const wchar_t* prefix, DWORD index)
+{
+    return [=](const Feature& feature) { return index < IndexedCount(feature.values, prefix); };
+}
+
+// The device's HDMI part; its switch reads as on unless the scenario says otherwise. An
+// output or input exists when the scenario gives a key of it.
+class SimHdmiDevice : public SimValueObject<IMoxelHdmiDevice> {
 public:
-    using SimFeatureCom::SimFeatureCom;
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetOutput)(DWORD index, IUnknown** output) override
     {
         SIM_BEGIN(3, static_cast<int>(index), output, L"%lu", index)
-        return call.Return(Part<SimHdmiOutput>(L"out", L"hdmiout", index, output));
+        return call.Return(GivePart<SimHdmiOutput>(output, L"hdmiout", index, Has(L"out", index)));
     }
     STDMETHOD(GetInput)(DWORD index, IUnknown** input) override
     {
         SIM_BEGIN(4, static_cast<int>(index), input, L"%lu", index)
-        return call.Return(Part<SimHdmiInput>(L"in", L"hdmiin", index, input));
+        return call.Return(GivePart<SimHdmiInput>(input, L"hdmiin", index, Has(L"in", index)));
     }
-    STDMETHOD(SetEnabled)(BOOL on) override
-    {
-        SIM_BEGIN(5, kNoIndex, nullptr, L"%d", on)
-        return call.Return(StoreNumber(L"on", on ? 1 : 0));
-    }
-    STDMETHOD(IsEnabled)(BOOL* on) override
-    {
-        SIM_BEGIN(6, kNoIndex, nullptr, L"%p", on)
-        return call.Return(ReadNumber(L"on", 1, on));
-    }
-
-private:
-    template <class P>
-    HRESULT Part(const wchar_t* prefix, const wchar_t* kind, DWORD index, IUnknown** out)
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        return With([&](Feature& feature) {
-            if (!HasPart(feature, prefix, index))
-                return E_INVALIDARG;
-            std::wstring node = m_node;
-            const FeatureKind* featureKind = m_kind;
-            *out = ObtainPart(kind, node, index, [&] { return new P(node, featureKind, index); });
-            return S_OK;
-        });
-    }
+    STDMETHOD(SetEnabled)(BOOL on) override { return PutValue(5, L"on", on ? 1 : 0); }
+    STDMETHOD(IsEnabled)(BOOL* on) override { return GetValue(6, L"on", on, 1); }
 };
 
 } // namespace
 
-SimObject* CreateHdmiFeature(const std::wstring& node, const FeatureKind* kind)
+SimObject* CreateHdmiObject(const std::wstring& node, const FeatureKind* kind)
 {
     if (IsEqualIID(*kind->iid, IID_IMoxelHdmiDevice))
         return new SimHdmiDevice(node, kind);

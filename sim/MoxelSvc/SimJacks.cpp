@@ -1,5 +1,5 @@
 // The simulated jacks ("jacks": jack<N>. keys) and playback-redirection interface ("rrx").
-#include "sim/MoxelSvc/SimFeatureObject.h"
+#include "sim/MoxelSvc/SimFeature.h"
 
 namespace sim {
 namespace {
@@ -14,26 +14,25 @@ bool ParseFunction(const std::wstring& text, GUID* function, DWORD* type)
     return ParseDword(colon == std::wstring::npos ? text : text.substr(colon + 1), type);
 }
 
-// A jack: its own slots (record, endpoint id), logged as "jack@<node>"; the function
-// interface, logged as "jackfunctions@<node>", unless jack<N>.functionif=0; the auxiliary
-// interface, logged as "jackaux@<node>", only with jack<N>.aux.
-class SimJack : public SimCom<IMoxelJack>, public IMoxelJackFunctions, public IMoxelJackAux, public SimFeatureObject {
+// Jack I: its own slots (record, endpoint id), logged as "jack@<node>#I"; the function
+// interface, logged as "jackfunctions@<node>#I", unless jackI.functionif=0; the auxiliary
+// interface, logged as "jackaux@<node>#I", only with jackI.aux.
+class SimJack : public SimPartObject<IMoxelJack>, public IMoxelJackFunctions, public IMoxelJackAux {
 public:
     SimJack(const std::wstring& node, const FeatureKind* kind, DWORD index)
-        : SimCom(L"jack", node, L"jack@" + node + L"#" + std::to_wstring(index), nullptr), SimFeatureObject(node, kind),
-          m_index(index)
+        : SimPartObject(L"jack", node, index, kind, nullptr, L"jack", 0)
     {
     }
 
     bool Owns(IUnknown* p) override
     {
-        return SimCom::Owns(p) || p == static_cast<IMoxelJackFunctions*>(this) || p == static_cast<IMoxelJackAux*>(this);
+        return SimPartObject::Owns(p) || p == static_cast<IMoxelJackFunctions*>(this) || p == static_cast<IMoxelJackAux*>(this);
     }
     STDMETHOD(QueryInterface)(REFIID iid, void** out) override
     {
         bool functions = IsEqualIID(iid, IID_IMoxelJackFunctions);
         if (!functions && !IsEqualIID(iid, IID_IMoxelJackAux))
-            return SimCom::QueryInterface(iid, out);
+            return SimPartObject::QueryInterface(iid, out);
         if (!out)
             return E_POINTER;
         *out = nullptr;
@@ -42,7 +41,7 @@ public:
             return call.Return(call.TheFault().hr);
         bool offered = false;
         With([&](Feature& feature) {
-            offered = functions ? feature.values.Dword(Key(L"functionif"), 1) != 0 : feature.values.Has(Key(L"aux"));
+            offered = functions ? feature.values.Dword(m_prefix + L"functionif", 1) != 0 : feature.values.Has(m_prefix + L"aux");
             return S_OK;
         });
         if (!offered)
@@ -54,8 +53,8 @@ public:
         AddRef();
         return call.Return(S_OK);
     }
-    STDMETHOD_(ULONG, AddRef)() override { return SimCom::AddRef(); }
-    STDMETHOD_(ULONG, Release)() override { return SimCom::Release(); }
+    STDMETHOD_(ULONG, AddRef)() override { return SimPartObject::AddRef(); }
+    STDMETHOD_(ULONG, Release)() override { return SimPartObject::Release(); }
 
     // IMoxelJack
     STDMETHOD(GetRecord)(DWORD* size, BYTE** record) override
@@ -69,9 +68,9 @@ public:
                 return E_OUTOFMEMORY;
             memset(fields, 0, sizeof(*fields));
             fields->size = sizeof(*fields);
-            fields->flags = feature.values.Dword(Key(L"flags"));
-            fields->kind = feature.values.Dword(Key(L"kind"));
-            fields->channelMask = feature.values.Dword(Key(L"mask"));
+            fields->flags = feature.values.Dword(m_prefix + L"flags");
+            fields->kind = feature.values.Dword(m_prefix + L"kind");
+            fields->channelMask = feature.values.Dword(m_prefix + L"mask");
             *size = sizeof(*fields);
             *record = reinterpret_cast<BYTE*>(fields);
             return S_OK;
@@ -80,86 +79,74 @@ public:
     STDMETHOD(GetEndpointId)(DWORD* reserved, LPWSTR* id) override
     {
         SIM_BEGIN(4, static_cast<int>(m_index), id, L"%p", reserved)
-        return call.Return(With([&](Feature& feature) { return GiveString(feature.values.Text(Key(L"endpoint")), id); }));
+        return call.Return(With([&](Feature& feature) { return GiveString(feature.values.Text(m_prefix + L"endpoint"), id); }));
     }
 
     // IMoxelJackFunctions
     STDMETHOD(EnumFunction)(DWORD index, GUID* function, DWORD* type) override
     {
-        SimCall call(L"jackfunctions@" + m_node, 3, static_cast<int>(index), L"%lu", index);
+        SimCall call(L"jackfunctions@" + NodeName(), 3, static_cast<int>(index), L"%lu", index);
         if (call.Faulted())
             return call.Return(call.TheFault().hr);
         if (!function || !type)
             return call.Return(E_POINTER);
         return call.Return(With([&](Feature& feature) {
-            std::vector<std::wstring> functions = feature.values.List(Key(L"functions"));
+            std::vector<std::wstring> functions = feature.values.List(m_prefix + L"functions");
             return index < functions.size() && ParseFunction(functions[index], function, type) ? S_OK : E_INVALIDARG;
         }));
     }
     STDMETHOD(GetFunction)(DWORD* index) override
     {
-        SimCall call(L"jackfunctions@" + m_node, 4, kNoIndex, L"%p", index);
+        SimCall call(L"jackfunctions@" + NodeName(), 4, kNoIndex, L"%p", index);
         if (call.Faulted())
             return call.Return(call.TheFault().hr);
-        return call.Return(ReadNumber(Key(L"function"), 0, index));
+        return call.Return(ReadNumber(L"function", index, 0));
     }
     STDMETHOD(SetFunction)(DWORD index) override
     {
-        SimCall call(L"jackfunctions@" + m_node, 5, static_cast<int>(index), L"%lu", index);
+        SimCall call(L"jackfunctions@" + NodeName(), 5, static_cast<int>(index), L"%lu", index);
         if (call.Faulted())
             return call.Return(call.TheFault().hr);
         return call.Return(With([&](Feature& feature) {
-            if (index >= feature.values.List(Key(L"functions")).size())
+            if (index >= feature.values.List(m_prefix + L"functions").size())
                 return E_INVALIDARG;
-            feature.values.Set(Key(L"function"), std::to_wstring(index));
+            feature.values.Set(m_prefix + L"function", std::to_wstring(index));
             return S_OK;
         }));
     }
     STDMETHOD(Slot6)(DWORD a, DWORD b, DWORD c) override
     {
-        SimCall call(L"jackfunctions@" + m_node, 6, kNoIndex, L"%lu,%lu,%lu", a, b, c);
+        SimCall call(L"jackfunctions@" + NodeName(), 6, kNoIndex, L"%lu,%lu,%lu", a, b, c);
         return call.Return(call.Faulted() ? call.TheFault().hr : E_NOTIMPL);
     }
 
     // IMoxelJackAux
     STDMETHOD(GetAuxValue)(DWORD* value) override
     {
-        SimCall call(L"jackaux@" + m_node, 3, static_cast<int>(m_index), L"%p", value);
+        SimCall call(L"jackaux@" + NodeName(), 3, static_cast<int>(m_index), L"%p", value);
         if (call.Faulted())
             return call.Return(call.TheFault().hr);
-        return call.Return(ReadNumber(Key(L"aux"), 0, value));
+        return call.Return(ReadNumber(L"aux", value, 0));
     }
 
-private:
-    std::wstring Key(const wchar_t* key) const { return IndexedKey(L"jack", m_index, key); }
-
-    DWORD m_index;
 };
 
-class SimJackEnum : public SimFeatureCom<IMoxelJackEnum> {
+class SimJackEnum : public SimValueObject<IMoxelJackEnum> {
 public:
-    using SimFeatureCom::SimFeatureCom;
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetJack)(DWORD index, IUnknown** jack) override
     {
         SIM_BEGIN(3, static_cast<int>(index), jack, L"%lu", index)
-        if (!jack)
-            return call.Return(E_POINTER);
-        *jack = nullptr;
-        return call.Return(With([&](Feature& feature) {
-            if (index >= IndexedCount(feature.values, L"jack"))
-                return E_INVALIDARG;
-            std::wstring node = m_node;
-            const FeatureKind* kind = m_kind;
-            *jack = ObtainPart(L"jack", node, index, [&] { return new SimJack(node, kind, index); });
-            return S_OK;
+        return call.Return(GivePart<SimJack>(jack, L"jack", index, [&](const Feature& feature) {
+            return index < IndexedCount(feature.values, L"jack");
         }));
     }
 };
 
-class SimRrx : public SimFeatureCom<IMoxelRrx> {
+class SimRrx : public SimValueObject<IMoxelRrx> {
 public:
-    using SimFeatureCom::SimFeatureCom;
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(Slot3)(DWORD value) override { return Logged(3, value); }
     STDMETHOD(Slot4)() override { return Logged(4); }
@@ -183,7 +170,7 @@ private:
 
 } // namespace
 
-SimObject* CreateJackFeature(const std::wstring& node, const FeatureKind* kind)
+SimObject* CreateJackObject(const std::wstring& node, const FeatureKind* kind)
 {
     if (IsEqualIID(*kind->iid, IID_IMoxelJackEnum))
         return new SimJackEnum(node, kind);

@@ -12,8 +12,20 @@ namespace sim {
 // Event of bit-matched recording: the device server's choice, no page listens to it.
 const DWORD kEventExactbitRec = 2083;
 
-// The feature kinds the server knows; a later feature family adds its row here and its
-// object class in SimObjects.cpp.
+// Event codes of the decoders' values.
+const EventCode kDolbyCodes[] = {
+    {L"on", MOXEL_CODE_DOLBY_SWITCH},      {L"s1", MOXEL_CODE_DOLBY_SETTING1},
+    {L"s2", MOXEL_CODE_DOLBY_SETTING2},    {L"s3", MOXEL_CODE_DOLBY_SETTING3},
+    {L"map", MOXEL_CODE_DOLBY_MAP_MODE},   {L"boost", MOXEL_CODE_DOLBY_BOOST},
+    {nullptr, 0},
+};
+const EventCode kDtsCodes[] = {
+    {L"on", MOXEL_CODE_DTS_SWITCH}, {L"s1", MOXEL_CODE_DTS_SETTING1}, {L"map", MOXEL_CODE_DTS_MAP_MODE},
+    {nullptr, 0},
+};
+
+// The feature kinds the server knows; a feature family adds its rows here and its object
+// classes in a source of its own (SimFeature.h).
 const FeatureKind kFeatureKinds[] = {
     {L"exactbitplay", &IID_IMoxelExactbitPlay, MOXEL_EVENT_EXACTBIT_PLAY, L"on"},
     {L"exactbitrec", &IID_IMoxelExactbitRec, kEventExactbitRec, L"on"},
@@ -22,6 +34,13 @@ const FeatureKind kFeatureKinds[] = {
     {L"audioprocessing", &IID_IMoxelAudioProcessing, MOXEL_EVENT_CLOCK, L"rates rate flag current"},
     {L"devmode", &IID_IMoxelAudDevMode, 0, L"modes flags slot5 slot6 slot7 slot8"},
     {L"devicequery", &IID_IMoxelDeviceQuery, 0, L"value"},
+    // Decoders, real-time encoders and the S/PDIF part (SimDecoders.cpp, SimSpdif.cpp).
+    {L"dolby", &IID_IMoxelDolby, MOXEL_EVENT_DOLBY, L"on s1 s2 s3 map boost", kDolbyCodes},
+    {L"dts", &IID_IMoxelDTS, MOXEL_EVENT_DTS, L"on s1 s2 map", kDtsCodes},
+    {L"ddl", &IID_IMoxelDolbyDigitalLive, MOXEL_EVENT_DDL, L"on"},
+    {L"dtsi", &IID_IMoxelDTSInteractive, MOXEL_EVENT_DTSI, L"on"},
+    {L"spdif", &IID_IMoxelSpdif, 0,
+     L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
      L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange"},
@@ -58,6 +77,20 @@ bool ClockKey(const std::wstring& key, int* index, std::wstring* rest)
 }
 
 } // namespace
+
+bool EventCodeOf(const EventCode* codes, const std::wstring& key, DWORD* code)
+{
+    *code = 0;
+    if (!codes)
+        return true;
+    for (const EventCode* entry = codes; entry->key; ++entry) {
+        if (key == entry->key) {
+            *code = entry->code;
+            return true;
+        }
+    }
+    return false;
+}
 
 const FeatureKind* FindFeatureKind(const std::wstring& name)
 {
@@ -97,7 +130,7 @@ bool TargetMatches(const std::wstring& target, const std::wstring& name)
         return true;
     if (name.compare(0, target.size(), target) != 0)
         return false;
-    return name.size() == target.size() || name[target.size()] == L'@';
+    return name.size() == target.size() || name[target.size()] == L'@' || name[target.size()] == L'#';
 }
 
 // ---- Model ----

@@ -24,8 +24,24 @@ struct FeatureKind {
     const wchar_t* name;
     const IID* iid;
     DWORD eventId;      // 0: the feature raises no event of its own
-    const wchar_t* keys;  // allowed keys, blank-separated
+    // Allowed keys, blank-separated. "out#.mode" allows out0.mode, out1.mode, ...
+    const wchar_t* keys;
+    // Event code per changed key, ended by an entry without key; keys not listed raise no
+    // event. NULL: every key raises the event with code 0.
+    const struct EventCode* codes = nullptr;
 };
+struct EventCode {
+    const wchar_t* key;
+    DWORD code;
+};
+// The event code that codes gives a change of key (NULL codes: 0 for every key); false when
+// the key raises no event.
+bool EventCodeOf(const EventCode* codes, const std::wstring& key, DWORD* code);
+// The event code a change of the kind's key raises; false when it raises none.
+inline bool FeatureEventCode(const FeatureKind& kind, const std::wstring& key, DWORD* code)
+{
+    return EventCodeOf(kind.codes, key, code);
+}
 const FeatureKind* FindFeatureKind(const std::wstring& name);
 const FeatureKind* FindFeatureKind(REFIID iid);
 
@@ -62,6 +78,9 @@ struct Fault {
     int index;  // -1: any
 };
 
+// Whether a fault's or a count's target covers the object name: an empty target covers
+// every object, "kind" every object of the kind, "kind@node" that object and the numbered
+// parts "kind@node#I", and a full name its object.
 bool TargetMatches(const std::wstring& target, const std::wstring& name);
 
 class Model {

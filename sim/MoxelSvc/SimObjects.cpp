@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "sim/MoxelSim.h"
-#include "sim/MoxelSvc/SimFeatureObject.h"
+#include "sim/MoxelSvc/SimFeature.h"
 
 namespace sim {
 
@@ -85,6 +85,8 @@ std::wstring InterfaceName(REFIID iid)
         {&IID_IMoxelEndpointEnum, L"endpointenum"}, {&IID_IMoxelDeviceEnum, L"deviceenum"},
         {&IID_IMoxelEnumeratorC, L"enumeratorC"},   {&IID_IMoxelEnumeratorD, L"enumeratorD"},
         {&IID_IMoxelDeviceInfoEx, L"infoex"},       {&IID_IMoxelPhysicalDevice, L"physical"},
+        {&IID_IMoxelDolbyDigitalBoost, L"dolbyboost"}, {&IID_IMoxelSpkSPDIFOut, L"spkspdifout"},
+        {&IID_IMoxelSpeakerConfig, L"speakerconfig"}, {&IID_IMoxelSpeakerCtrl, L"speakerctrl"},
     };
     for (const auto& entry : names)
         if (IsEqualIID(iid, *entry.iid))
@@ -94,9 +96,24 @@ std::wstring InterfaceName(REFIID iid)
     return GuidText(iid);
 }
 
-namespace {
+// ---- Feature objects' access to the model (SimFeature.h) ----
 
-// ---- Model access for the objects ----
+// Queues the feature's own event (if it has one) for the sinks advised on it.
+void RaiseFeatureEvent(const std::wstring& node, const Feature& feature, DWORD code, DWORD value)
+{
+    if (feature.kind->eventId)
+        Model::Get().RaiseEvent(std::wstring(feature.kind->name) + L"@" + node, feature.kind->eventId,
+                                code, value);
+}
+
+HRESULT RestoreFeature(const std::wstring& node, Feature& feature)
+{
+    feature.values = feature.defaults;
+    RaiseFeatureEvent(node, feature, 0, 0);
+    return S_OK;
+}
+
+namespace {
 
 HRESULT RestoreNode(const std::wstring& node)
 {
@@ -375,39 +392,27 @@ private:
 // ---- Feature objects ----
 
 template <class I>
-class SimExactbit : public SimCom<I>, public SimFeatureObject {
+class SimExactbit : public SimValueObject<I> {
 public:
-    SimExactbit(const std::wstring& node, const FeatureKind* kind)
-        : SimCom<I>(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid),
-          SimFeatureObject(node, kind)
-    {
-    }
-    // The name lives in a base that depends on I; the logging macros need it unqualified.
+    using SimValueObject<I>::SimValueObject;
+    // The logging macros need the name unqualified in a template.
     const std::wstring& Name() const { return SimObject::Name(); }
 
     STDMETHOD(Enable)() override { return Switch(3, 1); }
     STDMETHOD(Disable)() override { return Switch(4, 0); }
-    STDMETHOD(IsEnabled)(BOOL* on) override
-    {
-        SIM_BEGIN(5, kNoIndex, nullptr, L"%p", on)
-        return call.Return(ReadNumber(L"on", 0, on));
-    }
-    HRESULT Restore() override { return RestoreThis(); }
+    STDMETHOD(IsEnabled)(BOOL* on) override { return this->GetValue(5, L"on", on, 0); }
 
 private:
     HRESULT Switch(int slot, DWORD on)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"")
-        return call.Return(StoreNumber(L"on", on));
+        return call.Return(this->Put(L"on", on));
     }
 };
 
-class SimFeatureSupport : public SimCom<IMoxelFeature>, public SimFeatureObject {
+class SimFeatureSupport : public SimValueObject<IMoxelFeature> {
 public:
-    SimFeatureSupport(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(IsSupported)(GUID id, BOOL* supported) override
     {
@@ -424,15 +429,11 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
-class SimMixerRegPath : public SimCom<IMoxelMixerRegPath>, public SimFeatureObject {
+class SimMixerRegPath : public SimValueObject<IMoxelMixerRegPath> {
 public:
-    SimMixerRegPath(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetRegPath)(UINT size, char* buffer, DWORD* out) override
     {
@@ -450,7 +451,6 @@ public:
             return fits ? S_OK : HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
 // Clocks of an audio-processing feature: keys "clock<I>.<key>".
@@ -565,12 +565,9 @@ public:
     }
 };
 
-class SimAudioProcessing : public SimCom<IMoxelAudioProcessing>, public SimFeatureObject {
+class SimAudioProcessing : public SimValueObject<IMoxelAudioProcessing> {
 public:
-    SimAudioProcessing(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     SIM_RESERVED(3)
     SIM_RESERVED(4)
@@ -591,15 +588,11 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
-class SimDevMode : public SimCom<IMoxelAudDevMode>, public SimFeatureObject {
+class SimDevMode : public SimValueObject<IMoxelAudDevMode> {
 public:
-    SimDevMode(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetMode)(DWORD index, GUID* mode) override
     {
@@ -632,14 +625,13 @@ public:
             return E_INVALIDARG;
         }));
     }
-    STDMETHOD(Slot5)(DWORD value) override { return Store(5, L"slot5", std::to_wstring(value)); }
-    STDMETHOD(Slot6)(DWORD value) override { return Store(6, L"slot6", std::to_wstring(value)); }
-    STDMETHOD(Slot7)(GUID mode) override { return Store(7, L"slot7", GuidText(mode)); }
-    STDMETHOD(Slot8)(GUID mode) override { return Store(8, L"slot8", GuidText(mode)); }
-    HRESULT Restore() override { return RestoreThis(); }
+    STDMETHOD(Slot5)(DWORD value) override { return StoreText(5, L"slot5", std::to_wstring(value)); }
+    STDMETHOD(Slot6)(DWORD value) override { return StoreText(6, L"slot6", std::to_wstring(value)); }
+    STDMETHOD(Slot7)(GUID mode) override { return StoreText(7, L"slot7", GuidText(mode)); }
+    STDMETHOD(Slot8)(GUID mode) override { return StoreText(8, L"slot8", GuidText(mode)); }
 
 private:
-    HRESULT Store(int slot, const wchar_t* key, const std::wstring& value)
+    HRESULT StoreText(int slot, const wchar_t* key, const std::wstring& value)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"%ls", value.c_str())
         return call.Return(With([&](Feature& feature) {
@@ -649,12 +641,9 @@ private:
     }
 };
 
-class SimDeviceQuery : public SimCom<IMoxelDeviceQuery>, public SimFeatureObject {
+class SimDeviceQuery : public SimValueObject<IMoxelDeviceQuery> {
 public:
-    SimDeviceQuery(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(Query)(DWORD* value) override
     {
@@ -666,19 +655,14 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
 SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind)
 {
     const IID& iid = *kind->iid;
-    // Families in sources of their own.
-    if (SimObject* object = CreateSpeakerFeature(node, kind))
-        return object;
-    if (SimObject* object = CreateHdmiFeature(node, kind))
-        return object;
-    if (SimObject* object = CreateJackFeature(node, kind))
-        return object;
+    for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject})
+        if (SimObject* object = create(node, kind))
+            return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
         return new SimExactbit<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))

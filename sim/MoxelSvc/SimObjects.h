@@ -99,11 +99,17 @@ public:
             *out = static_cast<IMoxelNotifySource*>(this);
         else if (IsEqualIID(iid, IID_IMoxelRestore))
             *out = static_cast<IMoxelRestore*>(this);
-        else
+        else if (IUnknown* other = QueryOther(iid)) {
+            *out = other;
+            return call.Return(S_OK);
+        } else
             return call.Return(E_NOINTERFACE);
         AddRef();
         return call.Return(S_OK);
     }
+    // A further interface the object hands out, with a reference (often a sub-object of
+    // its feature); NULL when it has none for iid.
+    virtual IUnknown* QueryOther(REFIID) { return nullptr; }
     STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
     STDMETHOD_(ULONG, Release)() override
     {

@@ -314,10 +314,10 @@ extern "C" BOOL __cdecl SimSetValue(const wchar_t* target, const wchar_t* key, c
         if (!feature)
             return FALSE;
         feature->values.Set(key, Str(value));
-        DWORD number = 0;
+        DWORD number = 0, code = 0;
         ParseDword(Str(value), &number);
-        if (feature->kind->eventId)
-            model.RaiseEvent(target, feature->kind->eventId, 0, number);
+        if (feature->kind->eventId && FeatureEventCode(*feature->kind, key, &code))
+            model.RaiseEvent(target, feature->kind->eventId, code, number);
         return TRUE;
     });
 }

@@ -2,7 +2,7 @@
 // "speakersex" (the extended one), each with a mode list of its own.
 #include <cstring>
 
-#include "sim/MoxelSvc/SimFeatureObject.h"
+#include "sim/MoxelSvc/SimFeature.h"
 
 namespace sim {
 namespace {
@@ -60,9 +60,9 @@ bool ModeRecord(const Feature& feature, DWORD index, SpeakerModeInfo* record)
 
 // Both kinds serve the extended interface's slots; the basic kind answers only its own
 // interface id, so the module sees the basic interface there.
-class SimSpeakers : public SimFeatureCom<IMoxelSpeakerConfigEx> {
+class SimSpeakers : public SimValueObject<IMoxelSpeakerConfigEx> {
 public:
-    using SimFeatureCom::SimFeatureCom;
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetModeCount)(UINT* count) override
     {
@@ -82,8 +82,8 @@ public:
         return call.Return(
             With([&](Feature& feature) { return ModeRecord(feature, index, info) ? S_OK : E_INVALIDARG; }));
     }
-    STDMETHOD(GetAltModeIndex)(DWORD* index) override { return ReadDword(5, L"alt", index); }
-    STDMETHOD(GetCurrentMode)(UINT* index) override { return ReadDword(6, L"current", index); }
+    STDMETHOD(GetAltModeIndex)(DWORD* index) override { return GetValue(5, L"alt", index, 0); }
+    STDMETHOD(GetCurrentMode)(UINT* index) override { return GetValue(6, L"current", index, 0); }
     STDMETHOD(SelectMode)(UINT index, DWORD flags) override
     {
         SIM_BEGIN(7, static_cast<int>(index), nullptr, L"%u,%lu", index, flags)
@@ -132,12 +132,6 @@ public:
     }
 
 private:
-    template <class T>
-    HRESULT ReadDword(int slot, const wchar_t* key, T* value)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"%p", value)
-        return call.Return(ReadNumber(key, 0, value));
-    }
     HRESULT Select(Feature& feature, DWORD index)
     {
         feature.values.Set(L"current", std::to_wstring(index));
@@ -148,7 +142,7 @@ private:
 
 } // namespace
 
-SimObject* CreateSpeakerFeature(const std::wstring& node, const FeatureKind* kind)
+SimObject* CreateSpeakerObject(const std::wstring& node, const FeatureKind* kind)
 {
     if (IsEqualIID(*kind->iid, IID_IMoxelSpeakerConfig) || IsEqualIID(*kind->iid, IID_IMoxelSpeakerConfigEx))
         return new SimSpeakers(node, kind);

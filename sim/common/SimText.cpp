@@ -79,17 +79,42 @@ std::wstring Lower(std::wstring text)
     return text;
 }
 
+namespace {
+
+// Whether key fits pattern, where each '#' of the pattern stands for a run of digits.
+bool KeyFits(const std::wstring& pattern, const std::wstring& key)
+{
+    size_t k = 0;
+    for (wchar_t p : pattern) {
+        if (p == L'#') {
+            size_t start = k;
+            while (k < key.size() && iswdigit(key[k]))
+                ++k;
+            if (k == start)
+                return false;
+        } else if (k == key.size() || key[k++] != p) {
+            return false;
+        }
+    }
+    return k == key.size();
+}
+
+} // namespace
+
 bool KeyAllowed(const wchar_t* keys, const std::wstring& key)
 {
-    std::wstring list = std::wstring(L" ") + keys + L" ";
-    std::wstring pattern;
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (!iswdigit(key[i]))
-            pattern += key[i];
-        else if (i == 0 || !iswdigit(key[i - 1]))
-            pattern += L'#';
+    const wchar_t* p = keys;
+    while (*p) {
+        while (*p == L' ')
+            ++p;
+        const wchar_t* end = p;
+        while (*end && *end != L' ')
+            ++end;
+        if (end != p && KeyFits(std::wstring(p, end), key))
+            return true;
+        p = end;
     }
-    return list.find(L" " + key + L" ") != std::wstring::npos || list.find(L" " + pattern + L" ") != std::wstring::npos;
+    return false;
 }
 
 bool SplitWords(const std::wstring& line, std::vector<std::wstring>* words, std::wstring* error)

@@ -34,8 +34,8 @@ std::string ToAnsi(const std::wstring& text);
 std::wstring GuidText(REFGUID guid);
 std::wstring Lower(std::wstring text);
 
-// A key is allowed when the blank-separated list names it, or names its pattern: each run
-// of digits in the key written as '#' ("mode#.name" allows "mode3.name").
+// A key is allowed when the blank-separated list names it, or a pattern of it in which '#'
+// stands for a run of digits ("mode#.name" allows "mode3.name", "in#.s1" allows "in0.s1").
 bool KeyAllowed(const wchar_t* keys, const std::wstring& key);
 
 // Splits a line into words; a double-quoted part belongs to its word without the quotes.

@@ -49,6 +49,7 @@ protected:
     void OnCommandBoth() { log.push_back("derived 101"); }
     void OnClicked() { log.push_back("clicked 200"); }
     void OnSelChange() { log.push_back("selchange 200"); }
+    void OnRange(UINT id) { log.push_back("range " + std::to_string(id)); }
     void OnHelpCommand() { log.push_back("help"); }
     LRESULT OnUser(WPARAM wParam, LPARAM lParam) { log.push_back("user"); return LRESULT(wParam + lParam); }
     LRESULT OnMixer(WPARAM, LPARAM lParam) { log.push_back("mixer " + std::to_string(lParam)); return 0; }
@@ -75,6 +76,7 @@ BEGIN_MESSAGE_MAP(CProbe, CBaseProbe)
     ON_COMMAND(101, OnCommandBoth)
     ON_BN_CLICKED(200, OnClicked)
     ON_CBN_SELCHANGE(200, OnSelChange)
+    ON_CONTROL_RANGE(BN_CLICKED, 300, 302, OnRange)
     ON_COMMAND(ID_HELP, OnHelpCommand)
     ON_MESSAGE(WM_USER + 3000, OnUser)
     ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, OnMixer)
@@ -130,6 +132,10 @@ TEST_F(MessageMapTest, CommandsReachTheEntryOfTheirCodeAndId)
         {"right code, other id", CBN_SELCHANGE, 201, true, {"command 201"}},
         {"right id, other code", BN_DOUBLECLICKED, 200, true, {"command 200"}},
         {"help command", 0, ID_HELP, false, {"command 57670", "help"}},
+        {"first id of a range", BN_CLICKED, 300, true, {"command 300", "range 300"}},
+        {"last id of a range", BN_CLICKED, 302, true, {"command 302", "range 302"}},
+        {"past the range", BN_CLICKED, 303, true, {"command 303"}},
+        {"range, other code", BN_DOUBLECLICKED, 301, true, {"command 301"}},
     };
     for (const Case& c : cases) {
         probe.SendMessage(WM_COMMAND, MAKEWPARAM(c.id, c.code), c.fromControl ? LPARAM(button) : 0);

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "device/moxel/MoxelAudioProcessing.h"
+#include "device/moxel/MoxelDTS.h"
+#include "device/moxel/MoxelDolby.h"
 #include "device/moxel/MoxelExactbit.h"
 #include "device/moxel/MoxelFeature.h"
 #include "device/moxel/MoxelHDMI.h"
@@ -9,12 +11,15 @@
 #include "device/moxel/MoxelJack.h"
 #include "device/moxel/MoxelMixerRegPath.h"
 #include "device/moxel/MoxelRRX.h"
+#include "device/moxel/MoxelRealtimeEncoder.h"
+#include "device/moxel/MoxelSpdif.h"
 #include "tests/device/SimTest.h"
 
 namespace {
 
 enum class Kind {
     ExactbitPlay, MixerRegPath, AudioProcessing, Feature,
+    Dolby, DTS, DDL, DTSI, Spdif,
     Hdmi, Headphone, JackEnum, Rrx,
 };
 
@@ -25,6 +30,11 @@ std::unique_ptr<CMoxelBase> Make(Kind kind)
     case Kind::MixerRegPath: return std::make_unique<CMoxelMixerRegPath>();
     case Kind::AudioProcessing: return std::make_unique<CMoxelAudioProcessing>();
     case Kind::Feature: return std::make_unique<CMoxelFeature>();
+    case Kind::Dolby: return std::make_unique<CMoxelDolby>();
+    case Kind::DTS: return std::make_unique<CMoxelDTS>();
+    case Kind::DDL: return std::make_unique<CMoxelDolbyDigitalLive>();
+    case Kind::DTSI: return std::make_unique<CMoxelDTSInteractive>();
+    case Kind::Spdif: return std::make_unique<CMoxelSpdif>();
     case Kind::Hdmi: return std::make_unique<CMoxelHDMIDevice>();
     case Kind::Headphone: return std::make_unique<CMoxelHeadphoneCtrl>();
     case Kind::JackEnum: return std::make_unique<CMoxelJackEnum>();
@@ -40,6 +50,11 @@ const wchar_t* KindName(Kind kind)
     case Kind::MixerRegPath: return L"mixerregpath";
     case Kind::AudioProcessing: return L"audioprocessing";
     case Kind::Feature: return L"feature";
+    case Kind::Dolby: return L"dolby";
+    case Kind::DTS: return L"dts";
+    case Kind::DDL: return L"ddl";
+    case Kind::DTSI: return L"dtsi";
+    case Kind::Spdif: return L"spdif";
     case Kind::Hdmi: return L"hdmi";
     case Kind::Headphone: return L"headphone";
     case Kind::JackEnum: return L"jacks";
@@ -86,6 +101,24 @@ const AttachCase kCases[] = {
     {"B does not see the device level through the endpoint", Kind::Feature, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
     {"B device only", Kind::Feature, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"feature@dev"},
     {"no objects", Kind::Feature, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+    // Decoders and the S/PDIF part: A1, accepting a lookup without an interface.
+    {"Dolby prefers the device level", Kind::Dolby, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"dolby@dev"},
+    {"Dolby falls back to the endpoint", Kind::Dolby, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"dolby@spk"},
+    {"Dolby device only accepts NULL", Kind::Dolby, OnDevice, DeviceOnly, L"device", 9, S_OK, TRUE, L""},
+    {"Dolby finds nothing", Kind::Dolby, Nowhere, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"DTS falls back to the endpoint", Kind::DTS, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"dts@spk"},
+    {"DTS device only", Kind::DTS, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"dts@dev"},
+    {"S/PDIF falls back to the endpoint", Kind::Spdif, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"spdif@spk"},
+    {"S/PDIF device only does not see the endpoint", Kind::Spdif, OnEndpoint, DeviceOnly, nullptr, 0, S_OK, FALSE, L""},
+    // The real-time encoders: B.
+    {"Dolby Digital Live asks the endpoint", Kind::DDL, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"ddl@spk"},
+    {"Dolby Digital Live does not see the device level", Kind::DDL, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"DTS Interactive device only", Kind::DTSI, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"dtsi@dev"},
+    {"DTS Interactive refused lookup", Kind::DTSI, OnEndpoint, EndpointOnly, L"endpoint", 9, E_FAIL, FALSE, L""},
+    {"Dolby without objects", Kind::Dolby, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+    {"DTS without objects", Kind::DTS, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+    {"encoder without objects", Kind::DDL, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+    {"S/PDIF without objects", Kind::Spdif, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
     // HDMI part: pattern A1.
     {"HDMI prefers the device level", Kind::Hdmi, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"hdmi@dev"},
     {"HDMI falls back to the endpoint", Kind::Hdmi, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"hdmi@spk"},
@@ -142,6 +175,11 @@ TEST_F(AttachTest, ASecondAttachKeepsTheFirstInterface)
     const Case cases[] = {
         {"bit-matched playback refuses", Kind::ExactbitPlay, FALSE},
         {"audio processing reports success", Kind::AudioProcessing, TRUE},
+        {"Dolby reports success", Kind::Dolby, TRUE},
+        {"DTS reports success", Kind::DTS, TRUE},
+        {"Dolby Digital Live reports success", Kind::DDL, TRUE},
+        {"DTS Interactive reports success", Kind::DTSI, TRUE},
+        {"S/PDIF reports success", Kind::Spdif, TRUE},
         {"headphone settings refuse", Kind::Headphone, FALSE},
         {"HDMI reports success", Kind::Hdmi, TRUE},
         {"jacks report success", Kind::JackEnum, TRUE},

@@ -171,10 +171,27 @@ TEST_F(EnumeratorTest, AnAdvisedEndpointWrapperFollowsItsCurrentDevice)
 
         ASSERT_TRUE(endpoints.SetEndpoint(spk3.get()));
         EXPECT_EQ(L"epdevice@other", NameOf(endpoints.m_pUnknown));
-        EXPECT_EQ(1, SimCallCount(L"notify", 5)) << "the old cookie was unadvised";
-        EXPECT_EQ(2, SimCallCount(L"notify", 3)) << "and the callback advised again";
+        EXPECT_EQ(1, SimCallCount(L"notify@epdevice@dev", 5)) << "the old cookie was unadvised";
+        EXPECT_EQ(1, SimCallCount(L"notify@epdevice@other", 3))
+            << "and the callback advised again, on the new device's own notify source";
+
+        // The events now come from the new device, and the old device's no longer arrive.
+        ASSERT_EQ(1, SimRaiseEvent(L"epdevice@other", 2100, 1, 2));
+        EXPECT_EQ(0, SimRaiseEvent(L"epdevice@dev", 2101, 0, 0));
+        ASSERT_TRUE(SimWaitIdle(5000));
+        EXPECT_EQ(1, events.count);
+        EXPECT_EQ(2100u, events.eventId);
+
+        // Back on the first device, and again to the same device: one record at a time.
+        ASSERT_TRUE(endpoints.SetEndpoint(spk1.get()));
+        ASSERT_TRUE(endpoints.SetEndpoint(spk1.get()));
+        ASSERT_EQ(1, SimRaiseEvent(L"epdevice@dev", 2102, 0, 0));
+        ASSERT_TRUE(SimWaitIdle(5000));
+        EXPECT_EQ(2, events.count);
+        EXPECT_EQ(2102u, events.eventId);
     }
-    EXPECT_EQ(2, SimCallCount(L"notify", 5)) << "destruction unadvised the new cookie";
+    EXPECT_EQ(SimCallCount(L"notify", 3), SimCallCount(L"notify", 5))
+        << "destruction unadvised the last cookie: every advise was unadvised once";
 }
 
 TEST_F(EnumeratorTest, RestoreDefaultsRestoresTheDeviceAndItsEndpoints)

@@ -116,7 +116,7 @@ TEST_F(HandedObjectTest, AJacksFunctionInterfaceIsQueriedOnFirstUseAndKept)
         EXPECT_EQ(S_OK, jack.SetFunction(0));
         EXPECT_EQ(L"0", Value(L"jacks@dev", L"jack0.function"));
         EXPECT_EQ(E_NOTIMPL, jack.CallFunctionSlot6(1, 2, 3)) << "passed on once queried";
-        EXPECT_TRUE(LogHas(L"jackfunctions@dev.6(1,2,3)"));
+        EXPECT_TRUE(LogHas(L"jackfunctions@dev#0.6(1,2,3)"));
         DWORD aux = 0;
         EXPECT_EQ(S_OK, jack.GetAuxValue(&aux));
         EXPECT_EQ(S_OK, jack.GetAuxValue(&aux));

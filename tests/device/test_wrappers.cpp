@@ -1,4 +1,5 @@
 // The small feature wrappers against the simulated device server.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "device/moxel/MoxelExactbit.h"
 #include "device/moxel/MoxelFeature.h"
 #include "device/moxel/MoxelMixerRegPath.h"
+#include "device/moxel/MoxelPhysicalDevice.h"
 #include "device/moxel/MoxelStrip.h"
 #include "tests/device/SimTest.h"
 
@@ -162,6 +164,44 @@ TEST_F(WrapperTest, StripHoldsTheObjectTwiceUntilDetached)
     EXPECT_EQ(before + 2, refs());
     EXPECT_TRUE(strip.Detach());
     EXPECT_EQ(before, refs());
+}
+
+// A wrapper may be handed the object it already holds while nobody else holds it: attaching
+// again must not release it on the way.
+TEST_F(WrapperTest, AttachingTheHeldObjectAgainKeepsItAlive)
+{
+    struct Case {
+        const char* name;
+        std::function<BOOL(IUnknown*)> attach;
+        std::function<BOOL()> use;
+        std::function<void()> detach;
+    };
+    CMoxelStrip strip;
+    CMoxelDeviceApi api;
+    CMoxelBase bare;
+    MoxelDeviceInfo info = {};
+    const Case cases[] = {
+        {"strip", [&](IUnknown* o) { return strip.AttachStrip(o); },
+         [&] { return BOOL(NameOf(strip.GetStrip()) == L"device@dev"); }, [&] { strip.Detach(); }},
+        {"device api", [&](IUnknown* o) { return api.AttachDeviceApi(o); },
+         [&] { return api.GetInfo(&info); }, [&] { api.Detach(); }},
+        {"bare object", [&](IUnknown* o) { return bare.AttachObject(o); },
+         [&] { return BOOL(NameOf(bare.m_pUnknown) == L"device@dev"); }, [&] { bare.Detach(); }},
+    };
+    for (const Case& c : cases) {
+        LONG live = SimLiveObjects();
+        {
+            CComRef<IUnknown> object = Device(L"dev");
+            ASSERT_TRUE(c.attach(object.get())) << c.name;
+        }
+        IUnknown* held = SimGetDevice(L"dev");
+        held->Release();  // the wrapper's references are the only ones now
+        ASSERT_TRUE(c.attach(held)) << c.name;
+        EXPECT_EQ(live + 1, SimLiveObjects()) << c.name << ": the object is still alive";
+        EXPECT_TRUE(c.use()) << c.name << ": and usable";
+        c.detach();
+        EXPECT_EQ(live, SimLiveObjects()) << c.name;
+    }
 }
 
 TEST_F(WrapperTest, DeviceModesAreWalkedByIndex)

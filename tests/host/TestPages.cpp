@@ -1,6 +1,7 @@
 #include "TestPages.h"
 
 #include <cwchar>
+#include <new>
 
 TestPageScript g_script;
 
@@ -22,6 +23,8 @@ int CTestPage::Init(IUnknown* device, IUnknown* endpoint)
     m_device = device;
     m_endpoint = endpoint;
     g_script.log.push_back(L"init " + Hex(m_flag));
+    if (g_script.initThrows.count(m_flag))
+        throw std::bad_alloc();
     auto it = g_script.initResult.find(m_flag);
     return it == g_script.initResult.end() ? 1 : it->second;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 struct TestPageScript {
     std::map<DWORD, int> initResult;       // per flag; absent: 1
+    std::set<DWORD> initThrows;            // flags whose Init runs out of memory
     std::map<DWORD, BOOL> restoreResult;   // per flag; absent: TRUE
     int customiseResult = 1;
     std::vector<std::wstring> log;         // "init 0x40", "delete 0x40", "restore 0x2 5 6", ...

@@ -15,13 +15,34 @@
 #include "host/ModuleValues.h"
 #include "host/PageRegistry.h"
 #include "host/QuennetApp.h"
+#include "host/Satellite.h"
 #include "host/SettingsPPS.h"
 #include "host/UILanguage.h"
 #include "host/pagehost.h"
+#include "resources/resource.h"
 
 namespace {
 
 using pages::PageOf;
+
+// The version (and, from version 6 on, whether the system's loader reaches the satellite)
+// that the module sees for the life of the object.
+class VersionForTest {
+public:
+    explicit VersionForTest(DWORD major, int loaderReachesSatellite = -1)
+    {
+        CUILanguage::SetVersionOverrideForTest(major);
+        SetLoaderReachesSatelliteForTest(loaderReachesSatellite);
+    }
+    ~VersionForTest()
+    {
+        CUILanguage::SetVersionOverrideForTest(0);
+        SetLoaderReachesSatelliteForTest(-1);
+    }
+};
+
+std::vector<LANGID> g_threadLanguages;
+void RecordThreadLanguage(LANGID language) { g_threadLanguages.push_back(language); }
 
 class Exports : public ::testing::Test {
 protected:
@@ -356,7 +377,7 @@ TEST_F(Exports, ModalSheetShowsOneButtonInCancelsPlace)
 
 TEST_F(Exports, SetLanguageSwapsTheSatelliteOnVersion5)
 {
-    ASSERT_EQ(5u, CUILanguage::GetOSMajorVersion()) << "the tests run as winxp programs";
+    VersionForTest version(5);
     EXPECT_FALSE(PPSetLanguage(0));
     HMODULE before = GetSatelliteModule();
     EXPECT_TRUE(PPSetLanguage(1033)) << "the language in effect";
@@ -380,6 +401,135 @@ TEST_F(Exports, SetLanguageSwapsTheSatelliteOnVersion5)
     EXPECT_EQ(spanish, GetSatelliteModule()) << "1034 and 3082 are one language";
 
     EXPECT_TRUE(PPSetLanguage(1033));
+}
+
+TEST_F(Exports, SetLanguageFromVersion6OnLeavesTheSatelliteToTheSystemsLoader)
+{
+    HMODULE satellite = GetSatelliteModule();
+    HINSTANCE resources = AfxGetResourceHandle();
+    g_threadLanguages.clear();
+    CUILanguage::SetThreadLanguageHookForTest(&RecordThreadLanguage);
+    {
+        VersionForTest version(6, 1);
+        EXPECT_TRUE(PPSetLanguage(1031));
+        EXPECT_EQ(std::vector<LANGID>{1031}, g_threadLanguages) << "the thread's UI language is set";
+        EXPECT_EQ(1031, GetLanguageInEffect());
+        EXPECT_EQ(satellite, GetSatelliteModule()) << "no satellite is touched";
+        EXPECT_EQ(resources, AfxGetResourceHandle());
+        EXPECT_TRUE(PPSetLanguage(1031)) << "the language in effect";
+        EXPECT_EQ(1u, g_threadLanguages.size()) << "is not set again";
+    }
+    {
+        // A loader that selects no satellite: the module loads the satellite itself.
+        VersionForTest version(6, 0);
+        EXPECT_TRUE(PPSetLanguage(1036));
+        EXPECT_EQ(1036, g_threadLanguages.back());
+        ASSERT_NE(nullptr, GetSatelliteModule());
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(GetSatelliteModule(), path, MAX_PATH);
+        EXPECT_NE(nullptr, wcsstr(path, L"\\fr-FR\\Quennet.dll.mui")) << path;
+        EXPECT_EQ(GetSatelliteModule(), AfxGetResourceHandle());
+        EXPECT_TRUE(PPSetLanguage(1033));
+    }
+    CUILanguage::SetThreadLanguageHookForTest(nullptr);
+}
+
+TEST_F(Exports, UnloadingWithPagesDeletesThemAndFreesTheSatellite)
+{
+    TestPageRows rows(0x1 | 0x8);
+    ASSERT_TRUE(PPInit(nullptr, &device, &endpoint, 0x1 | 0x8));
+    ASSERT_EQ(2, g_script.live);
+    ASSERT_NE(nullptr, GetSatelliteModule());
+
+    theApp.ExitInstance();
+    EXPECT_EQ(0, g_script.live) << "the pages are deleted";
+    EXPECT_EQ(nullptr, theApp.m_pSheet) << "and the sheet";
+    EXPECT_EQ(1, device.Refs()) << "the host's objects are released";
+    EXPECT_EQ(1, endpoint.Refs());
+    EXPECT_EQ(nullptr, GetSatelliteModule()) << "the satellite is freed";
+    EXPECT_EQ(GetModuleInstance(), AfxGetResourceHandle()) << "the module serves its resources again";
+
+    ASSERT_TRUE(theApp.InitInstance()) << "the module starts again for the tests that follow";
+}
+
+TEST_F(Exports, GetPageAndGetPageMFCLookAtTheBitsInTheirOwnOrders)
+{
+    TestPageRows rows(0x20 | 0x400);
+    ASSERT_TRUE(PPInit(nullptr, nullptr, nullptr, 0x20 | 0x400));
+    PROPSHEETPAGEW_V4 psp = {};
+    psp.dwSize = sizeof(psp);
+    ASSERT_TRUE(PPGetPage(0x420, reinterpret_cast<PROPSHEETPAGEW*>(&psp)));
+    EXPECT_EQ(PageOf(0x20)->GetPSP().lParam, psp.lParam) << "PPGetPage looks at 0x20 before 0x400";
+
+    CPropertyPage* page = nullptr;
+    ASSERT_EQ(1, PPGetPageMFC(0x420, &page));
+    EXPECT_EQ(0x400u, static_cast<CTestPage*>(page)->m_flag) << "PPGetPageMFC looks at 0x400 before 0x20";
+    PPDelPageMFC(0, page);
+}
+
+TEST_F(Exports, RegistryRowsCarryThePagesTemplatesAndPositions)
+{
+    struct Row {
+        DWORD flag;
+        UINT templateId;
+        int position;
+        pages::KeepRule keep;
+    } rows[] = {
+        {0x1, 601, 1, pages::KeepRule::NonZero},     {0x2, 602, 2, pages::KeepRule::NonZero},
+        {0x4, 605, 3, pages::KeepRule::NonZero},     {0x8, 604, 4, pages::KeepRule::NonZero},
+        {0x10, 615, 5, pages::KeepRule::NonZero},    {0x400, 621, 6, pages::KeepRule::NonZero},
+        {0x800, 622, 7, pages::KeepRule::NonZero},   {0x20, 606, 8, pages::KeepRule::NonZero},
+        {0x40, 610, 9, pages::KeepRule::ExactlyOne}, {0x80, 607, 9, pages::KeepRule::ExactlyOne},
+        {0x100, 611, 9, pages::KeepRule::ExactlyOne}, {0x200, 613, 10, pages::KeepRule::NonZero},
+    };
+    for (const Row& row : rows) {
+        const pages::PageKind* kind = pages::FindKind(row.flag);
+        ASSERT_NE(nullptr, kind) << "flag " << row.flag;
+        EXPECT_EQ(row.templateId, kind->templateId) << "flag " << row.flag;
+        EXPECT_EQ(row.position, kind->position) << "flag " << row.flag;
+        EXPECT_EQ(row.keep, kind->keep) << "flag " << row.flag;
+    }
+    EXPECT_EQ(nullptr, pages::FindKind(0x3));
+    EXPECT_EQ(nullptr, pages::FindKind(0x1000));
+}
+
+TEST_F(Exports, APageThatRunsOutOfMemoryIsLeftOutAndTheRestStays)
+{
+    TestPageRows rows(0x1 | 0x2 | 0x4);
+    g_script.initThrows = {0x2};
+    EXPECT_TRUE(PPInit(nullptr, &device, &endpoint, 0x1 | 0x2 | 0x4));
+    EXPECT_NE(nullptr, PageOf(0x1));
+    EXPECT_EQ(nullptr, PageOf(0x2)) << "the page being made is gone";
+    EXPECT_NE(nullptr, PageOf(0x4)) << "the pages after it are made all the same";
+    EXPECT_EQ(2, theApp.m_pSheet->GetPageCount());
+    EXPECT_EQ(2, g_script.live) << "the page being made was deleted";
+    EXPECT_EQ(2, device.Refs()) << "the host's objects are held as on success";
+    EXPECT_EQ(2, endpoint.Refs());
+
+    g_script.initThrows = {0x1};
+    CPropertyPage* untouched = reinterpret_cast<CPropertyPage*>(0x1234);
+    CPropertyPage* page = untouched;
+    EXPECT_EQ(0, PPGetPageMFC(0x1, &page));
+    EXPECT_EQ(untouched, page);
+    EXPECT_EQ(2, g_script.live) << "the host's page being made was deleted";
+    EXPECT_EQ(2, theApp.m_pSheet->GetPageCount()) << "the registry's pages are untouched";
+}
+
+TEST_F(Exports, DoModalShowsNothingWhenNoPageWasAdded)
+{
+    TestPageRows rows(0x1);
+    g_script.initResult = {{0x1, 0}};
+    ASSERT_FALSE(PPInit(nullptr, &device, nullptr, 0x1));
+    ASSERT_NE(nullptr, theApp.m_pSheet);
+    // Should a sheet come up after all, the timer closes it rather than leave the test waiting.
+    g_look = SheetLook();
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAtSheet);
+    EXPECT_TRUE(PPDoModal());
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(g_look.seen) << "no sheet was shown";
+    BOOL active = TRUE;
+    PPIsActive(&active);
+    EXPECT_FALSE(active);
 }
 
 } // namespace

@@ -5,11 +5,15 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "CountedUnknown.h"
+#include "host/UILanguage.h"
 #include "host/pagehost.h"
+#include "resources/resource.h"
+#include "sim/MoxelSim.h"
 #include "tools/ProcAddress.h"
 
 namespace {
@@ -22,46 +26,75 @@ std::wstring BinFolder()
     return path;
 }
 
-// A folder of the test's own holding a copy of the module and, when asked, its satellite.
+// A folder of the test's own holding a copy of the module and the satellites asked for.
 class ModuleCopy {
 public:
-    explicit ModuleCopy(bool withSatellite)
+    explicit ModuleCopy(std::vector<std::wstring> cultures = {})
     {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         m_folder = std::wstring(temp) + L"quennet-copy-" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(m_folder.c_str(), nullptr);
         CopyFileW((BinFolder() + L"\\Quennet.dll").c_str(), Module().c_str(), FALSE);
-        if (withSatellite) {
-            CreateDirectoryW((m_folder + L"\\en-US").c_str(), nullptr);
-            CopyFileW((BinFolder() + L"\\en-US\\Quennet.dll.mui").c_str(), Satellite().c_str(), FALSE);
-        }
+        for (const std::wstring& culture : cultures)
+            AddSatellite(culture);
     }
     ~ModuleCopy()
     {
-        DeleteFileW(Satellite().c_str());
-        RemoveDirectoryW((m_folder + L"\\en-US").c_str());
+        for (const std::wstring& culture : m_cultures) {
+            DeleteFileW(Satellite(culture).c_str());
+            RemoveDirectoryW((m_folder + L"\\" + culture).c_str());
+        }
         DeleteFileW(Module().c_str());
         RemoveDirectoryW(m_folder.c_str());
     }
+    void AddSatellite(const std::wstring& culture)
+    {
+        CreateDirectoryW((m_folder + L"\\" + culture).c_str(), nullptr);
+        CopyFileW((BinFolder() + L"\\" + culture + L"\\Quennet.dll.mui").c_str(), Satellite(culture).c_str(), FALSE);
+        m_cultures.push_back(culture);
+    }
     std::wstring Module() const { return m_folder + L"\\Quennet.dll"; }
-    std::wstring Satellite() const { return m_folder + L"\\en-US\\Quennet.dll.mui"; }
+    std::wstring Satellite(const std::wstring& culture) const
+    {
+        return m_folder + L"\\" + culture + L"\\Quennet.dll.mui";
+    }
+    // The satellite of the culture as loaded in this process, NULL when it is not.
+    HMODULE Loaded(const std::wstring& culture) const { return GetModuleHandleW(Satellite(culture).c_str()); }
 
 private:
     std::wstring m_folder;
+    std::vector<std::wstring> m_cultures;
 };
+
+bool Version5() { return CUILanguage::GetOSMajorVersion() == 5; }
+
+// The test programs run twice: as "winxp" programs (major version 5) and, as copies named
+// *_osdefault.exe, under Wine's default version. Each must see the version of its name.
+TEST(Module, RunsUnderTheWindowsVersionItIsRegisteredFor)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (wcsstr(path, L"_osdefault.exe"))
+        EXPECT_GE(CUILanguage::GetOSMajorVersion(), 6u) << path;
+    else
+        EXPECT_EQ(5u, CUILanguage::GetOSMajorVersion()) << path;
+}
 
 TEST(Module, OnVersion5ItLoadsOnlyWithTheSatelliteOfItsCulture)
 {
     {
-        ModuleCopy copy(false);
+        ModuleCopy copy;
         HMODULE module = LoadLibraryW(copy.Module().c_str());
-        EXPECT_EQ(nullptr, module) << "no en-US satellite beside the module";
+        if (Version5())
+            EXPECT_EQ(nullptr, module) << "no en-US satellite beside the module";
+        else
+            EXPECT_NE(nullptr, module) << "from version 6 on nothing at start-up can fail";
         if (module)
             FreeLibrary(module);
     }
     {
-        ModuleCopy copy(true);
+        ModuleCopy copy({L"en-US"});
         HMODULE module = LoadLibraryW(copy.Module().c_str());
         EXPECT_NE(nullptr, module) << "the en-US satellite is there";
         if (module)
@@ -136,6 +169,200 @@ TEST(Module, LoadsWhateverTheLanguageSettingHolds)
     else
         RegDeleteValueW(key, L"Lang");
     RegCloseKey(key);
+}
+
+// The module as a host binds it, on a device of the simulated server with the clock and the
+// bit-matched playback pages.
+class LoadedModule : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(SimReset());
+        ASSERT_TRUE(SimLoadScenario(L"device dev playback=\"Speakers\"\n"
+                                    L"endpoint spk device=dev\n"
+                                    L"device bare\n"
+                                    L"feature dev exactbitplay on=0\n"
+                                    L"feature dev audioprocessing rates=44100,48000 rate=48000\n"))
+            << SimLastError();
+        m_device = SimGetDevice(L"dev");
+        m_endpoint = SimGetEndpoint(L"spk");
+    }
+    void TearDown() override
+    {
+        if (m_module)
+            FreeLibrary(m_module);
+        m_device->Release();
+        m_endpoint->Release();
+        SimWaitIdle(5000);
+        EXPECT_EQ(0, SimLiveObjects()) << "the module released every device object";
+    }
+
+    void Load(const std::wstring& path)
+    {
+        m_module = LoadLibraryW(path.c_str());
+        ASSERT_NE(nullptr, m_module);
+        init = ProcAddress<PFN_PPInit>(m_module, "PPInit");
+        doModal = ProcAddress<PFN_PPDoModal>(m_module, "PPDoModal");
+        getPage = ProcAddress<PFN_PPGetPage>(m_module, "PPGetPage");
+        setLanguage = ProcAddress<PFN_PPSetLanguage>(m_module, "PPSetLanguage");
+        unInit = ProcAddress<PFN_PPUnInit>(m_module, "PPUnInit");
+        ASSERT_TRUE(init && doModal && getPage && setLanguage && unInit);
+    }
+    void Unload()
+    {
+        FreeLibrary(m_module);
+        m_module = nullptr;
+    }
+
+    // The resource module and template of a page's description, as a host's sheet gets them.
+    PROPSHEETPAGEW Description(DWORD flag)
+    {
+        PROPSHEETPAGEW psp = {};
+        psp.dwSize = sizeof(psp);
+        EXPECT_TRUE(getPage(flag, &psp)) << "flag " << flag;
+        return psp;
+    }
+
+    HMODULE m_module = nullptr;
+    IUnknown* m_device = nullptr;
+    IUnknown* m_endpoint = nullptr;
+    PFN_PPInit init = nullptr;
+    PFN_PPDoModal doModal = nullptr;
+    PFN_PPGetPage getPage = nullptr;
+    PFN_PPSetLanguage setLanguage = nullptr;
+    PFN_PPUnInit unInit = nullptr;
+};
+
+// What the user sees of the modal sheet, read by a timer inside its loop, which then closes
+// it as the user would.
+struct SheetSeen {
+    UINT close = WM_COMMAND;   // WM_COMMAND (the OK button) or WM_CLOSE
+    bool sheet = false;        // a sheet came up
+    bool clockList = false;    // with the clock page's window and its rate list
+    int ticks = 0;
+} g_seen;
+
+BOOL CALLBACK FindSheet(HWND wnd, LPARAM found)
+{
+    if (IsWindowVisible(wnd) && FindWindowExW(wnd, nullptr, L"SysTabControl32", nullptr)) {
+        *reinterpret_cast<HWND*>(found) = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CloseAnyDialog(HWND wnd, LPARAM)
+{
+    PostMessageW(wnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND sheet = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindSheet, reinterpret_cast<LPARAM>(&sheet));
+    if (!sheet) {
+        // Never leave the test in a modal loop: whatever came up instead is closed.
+        if (++g_seen.ticks > 30)
+            EnumThreadWindows(GetCurrentThreadId(), CloseAnyDialog, 0);
+        return;
+    }
+    if (g_seen.sheet) {
+        // A sheet that does not close would keep the test in its modal loop for good.
+        if (++g_seen.ticks > 30) {
+            std::fprintf(stderr, "The module's sheet did not close; the test ends here.\n");
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        return;
+    }
+    g_seen.sheet = true;
+    g_seen.ticks = 0;
+    HWND page = FindWindowExW(sheet, nullptr, L"#32770", nullptr);
+    g_seen.clockList = page && GetDlgItem(page, IDC_CLOCK_RATES) && IsWindowVisible(page);
+    if (g_seen.close == WM_CLOSE)
+        PostMessageW(sheet, WM_CLOSE, 0, 0);
+    else
+        PostMessageW(sheet, WM_COMMAND, IDOK, 0);
+}
+
+// Runs PPDoModal; the timer looks at the sheet and closes it the given way.
+SheetSeen RunSheet(PFN_PPDoModal doModal, UINT close)
+{
+    g_seen = SheetSeen();
+    g_seen.close = close;
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAndClose);
+    EXPECT_TRUE(doModal());
+    KillTimer(nullptr, timer);
+    return g_seen;
+}
+
+TEST_F(LoadedModule, PagesKeepTheirLanguageUntilTheNextInitBuildsThemInTheNewOne)
+{
+    ModuleCopy copy({L"en-US", L"de-DE"});
+    Load(copy.Module());
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1 | 0x8));
+    HMODULE english = copy.Loaded(L"en-US");
+    ASSERT_NE(nullptr, english);
+    EXPECT_EQ(english, Description(0x1).hInstance);
+    EXPECT_EQ(MAKEINTRESOURCEW(IDD_PP_CLOCK), Description(0x1).pszTemplate);
+    EXPECT_EQ(MAKEINTRESOURCEW(IDD_PP_EXACTBIT), Description(0x8).pszTemplate);
+
+    ASSERT_TRUE(setLanguage(1031));
+    EXPECT_NE(nullptr, copy.Loaded(L"de-DE"));
+    EXPECT_EQ(english, copy.Loaded(L"en-US")) << "the pages built in English still use it";
+    EXPECT_EQ(english, Description(0x1).hInstance);
+
+    for (UINT close : {UINT(WM_COMMAND), UINT(WM_CLOSE)}) {
+        SheetSeen seen = RunSheet(doModal, close);
+        EXPECT_TRUE(seen.sheet) << "close by " << close;
+        EXPECT_TRUE(seen.clockList) << "the page window is there, close by " << close;
+    }
+
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1 | 0x8));
+    EXPECT_EQ(nullptr, copy.Loaded(L"en-US")) << "the last page built from it is gone";
+    HMODULE german = copy.Loaded(L"de-DE");
+    ASSERT_NE(nullptr, german);
+    EXPECT_EQ(german, Description(0x1).hInstance) << "the new pages are German";
+    EXPECT_TRUE(RunSheet(doModal, WM_COMMAND).clockList);
+
+    // Unloaded while the pages exist: pages, host objects and satellite all go.
+    Unload();
+    EXPECT_EQ(nullptr, copy.Loaded(L"de-DE"));
+}
+
+TEST_F(LoadedModule, WithoutTheNewSatelliteTheModuleServesItsOwnResources)
+{
+    ModuleCopy copy({L"en-US"});
+    Load(copy.Module());
+    ASSERT_TRUE(setLanguage(1031)) << "a failed load is no failure";
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
+    EXPECT_EQ(m_module, Description(0x1).hInstance) << "resources come from the module";
+    EXPECT_EQ(nullptr, copy.Loaded(L"en-US"));
+
+    copy.AddSatellite(L"de-DE");
+    ASSERT_TRUE(setLanguage(1031)) << "German is the language in effect already";
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
+    EXPECT_EQ(m_module, Description(0x1).hInstance) << "so nothing is loaded";
+
+    ASSERT_TRUE(setLanguage(1033));
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
+    EXPECT_EQ(copy.Loaded(L"en-US"), Description(0x1).hInstance);
+    EXPECT_NE(nullptr, Description(0x1).hInstance);
+    unInit();
+}
+
+TEST_F(LoadedModule, DoModalWithoutAnyPageShowsNothing)
+{
+    Load(BinFolder() + L"\\Quennet.dll");
+    IUnknown* bare = SimGetDevice(L"bare");
+    EXPECT_FALSE(init(nullptr, bare, nullptr, 0x1 | 0x8)) << "the device offers neither page";
+    SheetSeen seen = RunSheet(doModal, WM_COMMAND);
+    EXPECT_FALSE(seen.sheet);
+    unInit();
+    bare->Release();
 }
 
 } // namespace

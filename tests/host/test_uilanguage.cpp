@@ -199,9 +199,14 @@ TEST_F(UILanguageTest, VersionGates)
     HMODULE untouched = reinterpret_cast<HMODULE>(0x1234);
     const std::wstring folder = BinFolder();
 
+    static LANGID threadLanguage;
+    threadLanguage = 0;
+    CUILanguage::SetThreadLanguageHookForTest([](LANGID language) { threadLanguage = language; });
+    CUILanguage::SetUserDefaultUILanguageForTest(1041);
     CUILanguage::SetVersionOverrideForTest(6);
     EXPECT_EQ(6u, CUILanguage::GetOSMajorVersion());
     EXPECT_EQ(1, CUILanguage::ApplyThreadUILanguage());
+    EXPECT_EQ(1041, threadLanguage) << "the thread takes the preferred language";
     EXPECT_EQ(3, CUILanguage::LoadSatellite(1033, &untouched, folder.c_str()));
     EXPECT_EQ(reinterpret_cast<HMODULE>(0x1234), untouched) << "nothing is loaded on version 6";
     EXPECT_EQ(3, CUILanguage::FreeSatellite(untouched));
@@ -210,7 +215,10 @@ TEST_F(UILanguageTest, VersionGates)
     EXPECT_EQ(3, CUILanguage::FreeSatelliteMUI(untouched));
 
     CUILanguage::SetVersionOverrideForTest(5);
+    threadLanguage = 0;
     EXPECT_EQ(3, CUILanguage::ApplyThreadUILanguage()) << "the thread language is set from version 6 on";
+    EXPECT_EQ(0, threadLanguage);
+    CUILanguage::SetThreadLanguageHookForTest(nullptr);
     EXPECT_EQ(0, CUILanguage::FreeSatelliteMUI(nullptr));
     EXPECT_EQ(0, CUILanguage::LoadSatelliteMUIForLanguage(nullptr, 1031, &untouched));
 }

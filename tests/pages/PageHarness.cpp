@@ -35,6 +35,7 @@ void PumpAll()
 
 struct BoxWatch {
     std::wstring text;
+    std::wstring caption;
     bool closed = false;
 } g_box;
 
@@ -47,6 +48,8 @@ BOOL CALLBACK CloseMessageBox(HWND wnd, LPARAM)
     wchar_t text[512] = {};
     GetDlgItemTextW(wnd, 0xFFFF, text, 512);
     g_box.text = text;
+    GetWindowTextW(wnd, text, 512);
+    g_box.caption = text;
     g_box.closed = true;
     PostMessageW(wnd, WM_COMMAND, IDOK, 0);
     return FALSE;
@@ -56,6 +59,57 @@ void CALLBACK WatchForMessageBox(HWND, UINT, UINT_PTR, DWORD)
 {
     EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
 }
+
+struct DialogWatch {
+    std::function<void(HWND)> inside;
+    HWND dialog = nullptr;
+    bool busy = false;   // inside() runs (and may pump messages, which ticks the timer)
+    int ticksAfter = 0;
+    bool forced = false;
+} g_dialog;
+
+// Ticks until the harness closes a dialog that inside() left open.
+const int kTicksBeforeClosing = 100;
+
+BOOL CALLBACK FindDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(wnd, cls, 16);
+    if (wnd == g_sheet || wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(wnd))
+        return TRUE;
+    g_dialog.dialog = wnd;
+    return FALSE;
+}
+
+void CALLBACK WatchForDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_dialog.busy)
+        return;
+    if (!g_dialog.dialog) {
+        EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+        if (g_dialog.dialog) {
+            g_dialog.busy = true;
+            g_dialog.inside(g_dialog.dialog);
+            g_dialog.busy = false;
+        }
+        return;
+    }
+    if (IsWindow(g_dialog.dialog) && IsWindowVisible(g_dialog.dialog) && ++g_dialog.ticksAfter == kTicksBeforeClosing) {
+        g_dialog.forced = true;
+        PostMessageW(g_dialog.dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// The sizes of the decoder page's logos (resources/mkresources.py).
+const struct {
+    int id;
+    LONG width;
+    LONG height;
+} kLogoSizes[] = {{131, 96, 32}, {132, 112, 36}, {133, 80, 28}};
+
+// The application object the pages find: its instance, this program, carries the module's
+// logos (pages_tests.rc).
+CWinApp* g_app = nullptr;
 
 } // namespace
 
@@ -72,10 +126,14 @@ void PageTest::SetUpTestSuite()
     g_satellite = LoadLibraryW(path);
     ASSERT_NE(nullptr, g_satellite) << "the en-US satellite beside the tests";
     AfxSetResourceHandle(g_satellite);
+    g_app = new CWinApp(L"pages_tests");
+    g_app->m_hInstance = GetModuleHandleW(nullptr);
 }
 
 void PageTest::TearDownTestSuite()
 {
+    delete g_app;
+    g_app = nullptr;
     AfxSetResourceHandle(GetModuleHandleW(nullptr));
     FreeLibrary(g_satellite);
     CoUninitialize();
@@ -92,20 +150,11 @@ void PageTest::SetUp()
 void PageTest::TearDown()
 {
     Close();
-    ReleaseDevice();
+    ReleaseHost();
     Settle();
     EXPECT_EQ(0, SimLiveObjects()) << "the page released every device object";
     EXPECT_EQ(0, SimLiveSinks()) << "the page unadvised every sink";
     EXPECT_EQ(0, CaSimLiveObjects()) << "the page released every Core Audio object";
-}
-
-void PageTest::ReleaseDevice()
-{
-    if (m_device)
-        m_device->Release();
-    if (m_endpoint)
-        m_endpoint->Release();
-    m_device = m_endpoint = nullptr;
 }
 
 void PageTest::CoreAudio(const wchar_t* scenario)
@@ -128,10 +177,9 @@ void PageTest::Choose(int id, int index) const
     SendMessageW(m_page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
-std::vector<std::wstring> PageTest::Entries(int id) const
+std::vector<std::wstring> PageTest::Entries(HWND list)
 {
     std::vector<std::wstring> entries;
-    HWND list = Control(id);
     int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         wchar_t text[128] = {};
@@ -156,15 +204,6 @@ void PageTest::Pump()
     PumpAll();
 }
 
-std::wstring PageTest::CallLog()
-{
-    int length = SimGetCallLog(nullptr, 0);
-    std::wstring text(size_t(length) + 1, L'\0');
-    SimGetCallLog(&text[0], length + 1);
-    text.resize(size_t(length));
-    return text;
-}
-
 int PageTest::LogCount(const wchar_t* text)
 {
     std::wstring log = CallLog();
@@ -179,6 +218,15 @@ void PageTest::Device(const wchar_t* scenario, const wchar_t* device, const wcha
     ASSERT_TRUE(SimLoadScenario(scenario)) << SimLastError();
     m_device = device ? SimGetDevice(device) : nullptr;
     m_endpoint = endpoint ? SimGetEndpoint(endpoint) : nullptr;
+}
+
+void PageTest::ReleaseHost()
+{
+    if (m_device)
+        m_device->Release();
+    if (m_endpoint)
+        m_endpoint->Release();
+    m_device = m_endpoint = nullptr;
 }
 
 HWND PageTest::Show(CPropertyPage& page)
@@ -239,6 +287,44 @@ std::wstring PageTest::WithMessageBox(const std::function<void()>& action)
     action();
     KillTimer(nullptr, timer);
     return g_box.text;
+}
+
+std::wstring PageTest::LastMessageBoxCaption()
+{
+    return g_box.caption;
+}
+
+std::wstring PageTest::CallLog()
+{
+    int length = SimGetCallLog(nullptr, 0);
+    std::wstring log(size_t(length) + 1, L'\0');
+    SimGetCallLog(&log[0], length + 1);
+    log.resize(size_t(length));
+    return log;
+}
+
+bool PageTest::WithDialog(const std::function<void()>& action, const std::function<void(HWND)>& inside)
+{
+    g_dialog = DialogWatch();
+    g_dialog.inside = inside;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, WatchForDialog);
+    action();
+    KillTimer(nullptr, timer);
+    bool closedByOthers = g_dialog.dialog && !g_dialog.forced;
+    g_dialog = DialogWatch();
+    return closedByOthers;
+}
+
+int PageTest::LogoShown(HWND bitmapStatic)
+{
+    HGDIOBJ image = reinterpret_cast<HGDIOBJ>(SendMessageW(bitmapStatic, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP info = {};
+    if (!image || !GetObjectW(image, sizeof(info), &info))
+        return 0;
+    for (const auto& logo : kLogoSizes)
+        if (logo.width == info.bmWidth && logo.height == info.bmHeight)
+            return logo.id;
+    return 0;
 }
 
 int PageTest::HelpCommandsAtSheet() const

@@ -16,8 +16,8 @@
 #include "sim/MoxelSim.h"
 
 // A fresh simulated device and Core Audio stand-in per test, the module's en-US resources,
-// COM on the test thread; the test's page objects are released and neither simulator is
-// left with anything alive.
+// an application object whose instance carries the module's logos, COM on the test thread;
+// the test's page objects are released and neither simulator is left with anything alive.
 class PageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -29,8 +29,9 @@ protected:
     void Device(const wchar_t* scenario, const wchar_t* device = L"dev", const wchar_t* endpoint = L"spk");
     // Loads Core Audio endpoints and properties (CaSimLoadScenario).
     static void CoreAudio(const wchar_t* scenario);
-    // Releases the host's objects that Device took.
-    void ReleaseDevice();
+    // Releases the host's device and endpoint objects that Device took, for a test that
+    // loads another device.
+    void ReleaseHost();
 
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
@@ -38,9 +39,12 @@ protected:
     void Close();
 
     HWND Control(int id) const { return GetDlgItem(m_page, id); }
+    // What a control of the page shows, by id; the HWND forms serve the controls of other
+    // windows (a dialog the page opened).
     bool Visible(int id) const { return IsWindowVisible(Control(id)) != FALSE; }
     bool Enabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
-    bool Checked(int id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    static bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool Checked(int id) const { return Checked(Control(id)); }
     // A control's rectangle in the page's client coordinates.
     RECT Rect(int id) const;
     // The user clicks a button or check box of the page.
@@ -48,13 +52,17 @@ protected:
     // The user picks entry index of a drop-down list: its selection changes and the page
     // hears of it.
     void Choose(int id, int index) const;
-    // The texts of a drop-down list's entries, and the item data of each.
-    std::vector<std::wstring> Entries(int id) const;
+    // The texts of a drop-down list's entries, the item data of each, and the entry
+    // selected (CB_ERR for none).
+    static std::vector<std::wstring> Entries(HWND list);
+    std::vector<std::wstring> Entries(int id) const { return Entries(Control(id)); }
     std::vector<DWORD_PTR> ItemData(int id) const;
-    int Selection(int id) const { return int(SendMessageW(Control(id), CB_GETCURSEL, 0, 0)); }
+    static int Selection(HWND list) { return int(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
+    int Selection(int id) const { return Selection(Control(id)); }
     // Delivers the messages waiting for this thread (and its windows).
     static void Pump();
-    // The simulated server's call log, and its lines that contain text.
+    // The simulated server's call log, one call a line, and the number of times text
+    // occurs in it.
     static std::wstring CallLog();
     static int LogCount(const wchar_t* text);
 
@@ -66,6 +74,18 @@ protected:
     // Runs action; a message box that comes up meanwhile is read and closed with OK.
     // Returns its text, empty when none came up.
     static std::wstring WithMessageBox(const std::function<void()>& action);
+    // The caption of the message box that the last WithMessageBox closed.
+    static std::wstring LastMessageBoxCaption();
+
+    // Runs action, which opens a modal dialog; once the dialog shows, inside(dialog) runs
+    // on this thread, from the dialog's own message loop. A dialog that is still open a
+    // while after inside returned is closed with IDCANCEL. True when the dialog came up and
+    // something other than that closed it.
+    static bool WithDialog(const std::function<void()>& action, const std::function<void(HWND)>& inside);
+
+    // The module id of the decoder logo a bitmap static shows (131 to 133, told apart by
+    // their sizes), 0 for none or another image.
+    static int LogoShown(HWND bitmapStatic);
 
     // WM_COMMAND ID_HELP messages the sheet received since the page was shown.
     int HelpCommandsAtSheet() const;

@@ -61,6 +61,45 @@ TEST_F(ShownClockPage, ARefusedRateIsReportedAndTheCurrentRateSelectedAgain)
     EXPECT_EQ(0, SimCallCount(L"clock", 6));
 }
 
+TEST_F(ShownClockPage, TheRefusalIsCaptionedWithThePagesTitleElseTheSheetCaption)
+{
+    ShowClock(L"rates=44100,48000 rate=48000");
+    wchar_t title[64] = {};
+    GetWindowTextW(m_page, title, 64);
+    ASSERT_NE(L'\0', title[0]) << "the page's template has a title";
+    SimInjectFailure(L"clock", 6, E_FAIL, -1);
+    WithMessageBox([&] { Choose(IDC_CLOCK_RATES, 0); });
+    EXPECT_EQ(std::wstring(title), LastMessageBoxCaption());
+
+    SetWindowTextW(m_page, L"");
+    WithMessageBox([&] { Choose(IDC_CLOCK_RATES, 0); });
+    CString caption;
+    caption.LoadString(IDS_SHEET_CAPTION);
+    EXPECT_EQ(std::wstring(caption.GetString()), LastMessageBoxCaption());
+}
+
+TEST_F(ClockPage, ThePageTakesTheFirstClockWithoutAFlagAndLetsTheOthersGo)
+{
+    Device(L"device dev\nendpoint spk device=dev\n"
+           L"feature dev audioprocessing clock0.flag=1 clock0.rates=32000 clock1.flag=2 clock1.rates=32000"
+           L" clock2.flag=0 clock2.rates=44100,48000 clock2.rate=48000 clock3.flag=0 clock3.rates=96000\n");
+    LONG before = SimLiveObjects();
+    {
+        CPPClock page;
+        page.Construct(IDD_PP_CLOCK, 0);
+        ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+        EXPECT_NE(std::wstring::npos, CallLog().find(L"clocks@dev.5(2)")) << "clock 2 is made the current one";
+        EXPECT_EQ(0, SimCallCount(L"clock", 4) - 3) << "only clock 2's rates are read (two and the end)";
+        EXPECT_EQ(before + 2, SimLiveObjects()) << "the page holds its feature and its clock, nothing else";
+        ASSERT_NE(nullptr, Show(page));
+        std::vector<std::wstring> expected = {L"44.1 kHz", L"48 kHz"};
+        EXPECT_EQ(expected, Entries(IDC_CLOCK_RATES));
+        EXPECT_EQ(1, Selection(IDC_CLOCK_RATES));
+        Close();
+    }
+    EXPECT_EQ(before, SimLiveObjects());
+}
+
 TEST_F(ClockPage, ACurrentRateOutsideTheListSelectsNothing)
 {
     Device(L"device dev\nendpoint spk device=dev\n"

@@ -112,6 +112,49 @@ TEST_F(ExactbitPage, FailuresLeaveThePageWithoutTheSwitch)
     }
 }
 
+TEST_F(ExactbitPage, UncheckingSwitchesOffAndARefusedSwitchKeepsTheUsersChoice)
+{
+    Device(L"device dev\nendpoint spk device=dev\nfeature dev exactbitplay on=1\n");
+    CPPExactbit page;
+    page.Construct(IDD_PP_EXACTBIT, 0);
+    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(page));
+    HWND box = Control(IDC_EXACTBIT_PLAY);
+    ASSERT_TRUE(Checked(box));
+
+    SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, SimCallCount(L"exactbitplay@dev", 4)) << "unchecking disables";
+    EXPECT_EQ(L"0", ValueOf(L"exactbitplay@dev", L"on"));
+    Settle();
+    EXPECT_FALSE(Checked(box));
+
+    // The device refuses: no message, no event, and the box stays as the user left it.
+    SimInjectFailure(L"exactbitplay@dev", 3, E_FAIL, 1);
+    EXPECT_EQ(L"", WithMessageBox([&] { SendMessageW(box, BM_CLICK, 0, 0); }));
+    Settle();
+    EXPECT_EQ(L"0", ValueOf(L"exactbitplay@dev", L"on"));
+    EXPECT_TRUE(Checked(box));
+    Close();
+}
+
+TEST_F(ExactbitPage, APageShownTwiceUnadvisesBothSinksWhenItGoes)
+{
+    Device(kDevice);
+    {
+        CPPExactbit page;
+        page.Construct(IDD_PP_EXACTBIT, 0);
+        ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+        for (int shown = 1; shown <= 2; ++shown) {
+            ASSERT_NE(nullptr, Show(page));
+            Close();
+        }
+        EXPECT_EQ(2, SimCallCount(L"notify@exactbitplay@dev", 3)) << "each window advised";
+    }
+    Settle();
+    EXPECT_EQ(2, SimCallCount(L"notify@exactbitplay@dev", 5)) << "both cookies were unadvised";
+    EXPECT_EQ(0, SimLiveSinks());
+}
+
 TEST_F(ExactbitPage, CallbackWithoutContextFails)
 {
     EXPECT_EQ(E_FAIL, CPPExactbit::OnDeviceEvent(2082, 0, 0, nullptr));

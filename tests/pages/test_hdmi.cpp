@@ -150,8 +150,8 @@ TEST_F(HdmiPage, EachEventRefreshesThePartItNames)
         bool device, input, output;  // which parts the refresh asks
     } cases[] = {
         {L"hdmi@dev", 2133, true, true, true},
-        {L"hdmiin@dev", 2132, false, true, false},
-        {L"hdmiout@dev", 2131, false, false, true},
+        {L"hdmiin@dev#0", 2132, false, true, false},
+        {L"hdmiout@dev#0", 2131, false, false, true},
         {L"hdmi@dev", 2049, false, false, false},
     };
     for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST_F(HdmiPage, TheApplyButtonNeedsSetting1OnAndSetting2Off)
         SCOPED_TRACE(c.name);
         Close();
         m_hdmi.reset();
-        ReleaseDevice();
+        ReleaseHost();
         ASSERT_TRUE(SimReset());
         ShowHdmi(std::wstring(L"out0.mode=0 ") + c.settings, c.speakers);
         if (c.unreadable) {
@@ -324,9 +324,9 @@ TEST_F(HdmiPage, ServerEventsRacingPressesOfSettingsLeaveAWorkingDialog)
     Click(IDC_HDMI_SETTINGS);
     ASSERT_TRUE(SimInjectFault(L"hdmiout@dev", 7, SIM_FAULT_DELAY, 20, -1, -1));
     for (int round = 0; round < 20; ++round) {
-        SimRaiseEvent(L"hdmiout@dev", 2131, 0, 0);
+        SimRaiseEvent(L"hdmiout@dev#0", 2131, 0, 0);
         SimRaiseEvent(L"hdmi@dev", 2133, 0, 0);
-        SimRaiseEvent(L"hdmiin@dev", 2132, 0, 0);
+        SimRaiseEvent(L"hdmiin@dev#0", 2132, 0, 0);
         Click(IDC_HDMI_SETTINGS);
         Pump();
     }

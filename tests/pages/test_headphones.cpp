@@ -73,7 +73,7 @@ TEST_F(HeadphonePage, ExistsWithAReadableSettingOrAHiddenListAndLaysItselfOut)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SimReset());
         ASSERT_TRUE(CaSimReset());
-        ReleaseDevice();
+        ReleaseHost();
         Device(Scenario(c.headphone, c.speakers).c_str());
         CoreAudio(kStereoFormat);
         CSimNoShow noShow(c.noShow);

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "pages/PPClock.h"
+#include "pages/PPDecoder.h"
+#include "pages/PPDigital.h"
 #include "pages/PPExactbit.h"
+#include "pages/PPSpdifIO.h"
 
 namespace {
 
@@ -22,7 +25,9 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
 {
     Device(L"device dev\nendpoint spk device=dev\n"
            L"feature dev exactbitplay on=0\n"
-           L"feature dev audioprocessing rates=48000 rate=48000\n");
+           L"feature dev audioprocessing rates=48000 rate=48000\n"
+           L"feature dev dolby on=0 s2=0\n"
+           L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -33,6 +38,12 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
          [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPClock*>(p)->Init(d, e); }},
         {"bit-matched", &Made<CPPExactbit>, 604,
          [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPExactbit*>(p)->Init(d, e); }},
+        {"decoder", &Made<CPPDecoder>, 615,
+         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return int(static_cast<CPPDecoder*>(p)->Init(d, e)); }},
+        {"S/PDIF", &Made<CPPSpdifIO>, 621,
+         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return int(static_cast<CPPSpdifIO*>(p)->Init(d, e)); }},
+        {"digital output", &Made<CPPDigital>, 606,
+         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPDigital*>(p)->Init(d, e); }},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {
