@@ -100,6 +100,10 @@
 //                         current=I alt=I physical=N fullrange=N
 //                         Selection by index (slot 7) and by GUID (slot 9, the first mode
 //                         with that GUID) set current; both log their arguments.
+//                         ctrl=N,N,...                      the speaker control, by
+//                                                            QueryInterface ("speakerctrl@
+//                                                            <node>"): Enum gives these
+//                                                            values by index
 //         headphone       ids=N,N,... settingN=0|1          the setting ids by index, and
 //                                                            each setting's state
 //                                                            event 2049 (code: id, value: on)

@@ -37,12 +37,8 @@ public:
     {
         if (!IsEqualIID(iid, IID_IMoxelDolbyDigitalBoost))
             return nullptr;
-        if (FAILED(With([](Feature& f) { return f.values.Has(L"boost") ? S_OK : E_NOINTERFACE; })))
-            return nullptr;
-        std::wstring node = m_node;
-        const FeatureKind* kind = m_kind;
-        return Model::Get().Obtain(L"dolbyboost@" + node,
-                                   [&] { return static_cast<SimObject*>(new SimDolbyBoost(node, kind)); });
+        return SubObject(L"dolbyboost@" + m_node, L"boost",
+                         [](const std::wstring& node, const FeatureKind* kind) { return new SimDolbyBoost(node, kind); });
     }
 };
 

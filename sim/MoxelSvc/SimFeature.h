@@ -246,6 +246,19 @@ protected:
             return S_OK;
         });
     }
+    // A further object of the feature that QueryInterface hands out (one reference): the
+    // live object under name, else a new one from create(node, kind). NULL while the
+    // scenario does not give the key.
+    template <class Create>
+    IUnknown* SubObject(const std::wstring& name, const wchar_t* key, Create create)
+    {
+        std::wstring full = m_prefix + key;
+        if (FAILED(With([&](Feature& f) { return f.values.Has(full) ? S_OK : E_NOINTERFACE; })))
+            return nullptr;
+        std::wstring node = m_node;
+        const FeatureKind* kind = m_kind;
+        return Model::Get().Obtain(name, [&] { return static_cast<SimObject*>(create(node, kind)); });
+    }
     // "<node>#<index>": what names a numbered part of the node's feature.
     static std::wstring PartNode(const std::wstring& node, DWORD index)
     {

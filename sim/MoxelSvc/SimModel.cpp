@@ -43,9 +43,9 @@ const FeatureKind kFeatureKinds[] = {
      L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
-     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange"},
+     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
     {L"speakersex", &IID_IMoxelSpeakerConfigEx, MOXEL_EVENT_SPEAKERS,
-     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange"},
+     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
     {L"headphone", &IID_IMoxelHeadphone, MOXEL_EVENT_HEADPHONE, L"ids setting#"},
     {L"hdmi", &IID_IMoxelHdmiDevice, MOXEL_EVENT_HDMI,
      L"on out#.modes out#.mode out#.setting# out#.mask in#.modes in#.mode in#.on"},

@@ -80,15 +80,11 @@ public:
     {
         if (!IsEqualIID(iid, IID_IMoxelSpkSPDIFOut))
             return nullptr;
-        std::wstring key = m_prefix + L"spk";
-        if (FAILED(With([&](Feature& f) { return f.values.Has(key) ? S_OK : E_NOINTERFACE; })))
-            return nullptr;
-        std::wstring node = m_node;
         DWORD index = m_index;
-        const FeatureKind* kind = m_kind;
-        return Model::Get().Obtain(L"spkspdifout@" + PartNode(node, index), [&] {
-            return static_cast<SimObject*>(new SimSpkSpdifOut(node, kind, index));
-        });
+        return SubObject(L"spkspdifout@" + PartNode(m_node, index), L"spk",
+                         [&](const std::wstring& node, const FeatureKind* kind) {
+                             return new SimSpkSpdifOut(node, kind, index);
+                         });
     }
 };
 

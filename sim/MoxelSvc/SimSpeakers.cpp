@@ -58,6 +58,36 @@ bool ModeRecord(const Feature& feature, DWORD index, SpeakerModeInfo* record)
     return true;
 }
 
+// The speaker control reached by QueryInterface of either kind while the scenario gives
+// its values (ctrl=N,N,...): Enum gives them by index, slots 4 and 5 log their arguments.
+class SimSpeakerCtrl : public SimValueObject<IMoxelSpeakerCtrl> {
+public:
+    SimSpeakerCtrl(const std::wstring& node, const FeatureKind* kind)
+        : SimValueObject(L"speakerctrl", node, node, kind, &IID_IMoxelSpeakerCtrl)
+    {
+    }
+
+    STDMETHOD(Enum)(DWORD index, DWORD* value) override
+    {
+        SIM_BEGIN(3, static_cast<int>(index), nullptr, L"%lu,%p", index, value)
+        if (!value)
+            return call.Return(E_POINTER);
+        return call.Return(With([&](Feature& feature) {
+            std::vector<std::wstring> values = feature.values.List(L"ctrl");
+            return index < values.size() && ParseDword(values[index], value) ? S_OK : E_INVALIDARG;
+        }));
+    }
+    STDMETHOD(Slot4)(DWORD a, DWORD b) override { return Logged(4, a, b); }
+    STDMETHOD(Slot5)(DWORD a, DWORD b) override { return Logged(5, a, b); }
+
+private:
+    HRESULT Logged(int slot, DWORD a, DWORD b)
+    {
+        SIM_BEGIN(slot, kNoIndex, nullptr, L"%lu,%lu", a, b)
+        return call.Return(S_OK);
+    }
+};
+
 // Both kinds serve the extended interface's slots; the basic kind answers only its own
 // interface id, so the module sees the basic interface there.
 class SimSpeakers : public SimValueObject<IMoxelSpeakerConfigEx> {
@@ -129,6 +159,15 @@ public:
     {
         SIM_BEGIN(11, kNoIndex, nullptr, L"%lu,%lu,%lu,%lu", a, b, c, d)
         return call.Return(E_NOTIMPL);
+    }
+
+    IUnknown* QueryOther(REFIID iid) override
+    {
+        if (!IsEqualIID(iid, IID_IMoxelSpeakerCtrl))
+            return nullptr;
+        return SubObject(L"speakerctrl@" + m_node, L"ctrl", [](const std::wstring& node, const FeatureKind* kind) {
+            return new SimSpeakerCtrl(node, kind);
+        });
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "device/moxel/MoxelSpeakerCtrl.h"
 #include "device/speakers/SpkConfig2.h"
 #include "tests/device/SimTest.h"
 
@@ -366,6 +367,40 @@ TEST_F(SpeakerListTest, AHiddenListSelectsTheModeItReportsByItsGuid)
     SimClearCallLog();
     EXPECT_EQ(E_FAIL, empty.SetMode(0, 0));
     EXPECT_EQ(0, SimCallCount(L"speakersex@spk", 7)) << CallLog();
+}
+
+TEST_F(SpeakerListTest, TheSpeakerControlIsReachedThroughTheSpeakerConfiguration)
+{
+    Load(L"device dev\nendpoint spk device=dev\n"
+         L"feature spk speakers mode0=stereo ctrl=5,7\n"
+         L"feature dev speakers mode0=stereo\n");
+    {
+        CComRef<IUnknown> dev = Device(L"dev");
+        CComRef<IUnknown> spk = Endpoint(L"spk");
+        CMoxelSpeakerCtrl ctrl;
+        DWORD value = 9;
+        EXPECT_EQ(E_FAIL, ctrl.GetFirst(&value)) << "not attached";
+        ASSERT_TRUE(ctrl.Attach(dev.get(), spk.get())) << CallLog();
+        EXPECT_EQ(L"speakerctrl@spk", NameOf(ctrl.m_pUnknown)) << "the endpoint's, found through its list";
+        EXPECT_EQ(S_OK, ctrl.GetFirst(&value));
+        EXPECT_EQ(5u, value);
+        EXPECT_EQ(S_OK, ctrl.GetNext(&value));
+        EXPECT_EQ(7u, value);
+        EXPECT_TRUE(FAILED(ctrl.GetNext(&value))) << "past the last";
+        EXPECT_EQ(S_OK, ctrl.Enum(0, &value));
+        EXPECT_EQ(5u, value);
+        EXPECT_EQ(S_OK, ctrl.CallSlot4(1, 2));
+        EXPECT_EQ(S_OK, ctrl.CallSlot5(3, 4));
+        EXPECT_TRUE(LogHas(L"speakerctrl@spk.4(1,2)") && LogHas(L"speakerctrl@spk.5(3,4)")) << CallLog();
+        EXPECT_FALSE(ctrl.Attach(dev.get(), spk.get())) << "attached already";
+
+        CMoxelSpeakerCtrl none;
+        EXPECT_FALSE(none.Attach(dev.get(), nullptr)) << "the device's list has no control";
+        EXPECT_FALSE(none.AttachFromSpeakerConfig(nullptr));
+        EXPECT_EQ(E_FAIL, none.CallSlot4(1, 2));
+    }
+    ASSERT_TRUE(SimWaitIdle(5000));
+    EXPECT_EQ(m_objects, SimLiveObjects()) << "the control and the list it came from are released";
 }
 
 TEST(SpeakerModes, GuidsAndChannelMasksFollowTheirRegistryForms)
