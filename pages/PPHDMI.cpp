@@ -8,9 +8,6 @@
 
 namespace {
 
-// Sent by the device callback to the page window; wParam is the event id.
-const UINT WM_HDMI_REFRESH = WM_APP + 131;
-
 // List texts by mode code; codes without a text are left out of the lists.
 const UINT kInputModeTexts[] = {IDS_HDMI_IN_MODE0, IDS_HDMI_IN_MODE1, IDS_HDMI_IN_MODE2, IDS_HDMI_IN_MODE3};
 const UINT kOutputModeTexts[] = {IDS_HDMI_OUT_MODE0, IDS_HDMI_OUT_MODE1};
@@ -70,7 +67,7 @@ BEGIN_MESSAGE_MAP(CPPHDMI, CPropertyPage)
     ON_CBN_SELCHANGE(IDC_HDMI_OUT_MODES, OnOutputModeChange)
     ON_CBN_SELCHANGE(IDC_HDMI_IN_MODES, OnInputModeChange)
     ON_BN_CLICKED(IDC_HDMI_SETTINGS, OnSettings)
-    ON_MESSAGE(WM_HDMI_REFRESH, OnRefresh)
+    ON_MESSAGE(WM_HDMI_DEVICE_CHANGED, OnDeviceChanged)
     ON_WM_DESTROY()
     ON_COMMAND(ID_HELP, OnHelp)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
@@ -228,7 +225,7 @@ BOOL CPPHDMI::UpdateOutput()
     return !m_bHdmiOff;
 }
 
-LRESULT CPPHDMI::OnRefresh(WPARAM eventId, LPARAM)
+LRESULT CPPHDMI::OnDeviceChanged(WPARAM eventId, LPARAM)
 {
     if (eventId == MOXEL_EVENT_HDMI)
         UpdateControls();
@@ -286,10 +283,11 @@ HRESULT WINAPI CPPHDMI::OnDeviceEvent(DWORD eventId, DWORD, DWORD, void* context
     auto* page = static_cast<CPPHDMI*>(context);
     if (eventId != MOXEL_EVENT_HDMI && eventId != MOXEL_EVENT_HDMI_INPUT && eventId != MOXEL_EVENT_HDMI_OUTPUT)
         return S_OK;
-    // Sent, not posted: the refresh has run on the UI thread when the callback returns. A
-    // window that is gone takes nothing.
+    // Posted, not sent: a server that waits for its callbacks while the UI thread is inside
+    // a call to it (an unadvise, say) must not wait for the UI thread in turn. A window that
+    // is gone takes nothing.
     if (HWND window = page->GetSafeHwnd())
-        ::SendMessageW(window, WM_HDMI_REFRESH, eventId, 0);
+        ::PostMessageW(window, WM_HDMI_DEVICE_CHANGED, eventId, 0);
     return S_OK;
 }
 

@@ -2,10 +2,10 @@
 // the HDMI input switch, and the button that opens the HDMI settings dialog.
 //
 // Every change goes to the device at once and is not read back: the device's events
-// refresh the page. Those events arrive on the server's thread; the page sends them to
-// its window, so that the refresh (which may create the input and output wrappers and
-// drop the kept output object) runs on the UI thread, never beside a handler that uses
-// the same wrappers.
+// refresh the page. Those events arrive on the server's thread; the page posts them to its
+// window, so that the refresh (which may create the input and output wrappers and drop the
+// kept output object) runs on the UI thread, never beside a handler that uses the same
+// wrappers, and the server's thread never waits for the UI thread.
 #pragma once
 
 #include "afxwin.h"
@@ -30,8 +30,11 @@ public:
     // The sheet's help command reached the page.
     virtual void OnHelp();
 
-    // Device events: 2133 refreshes the whole page, 2132 the input, 2131 the output.
+    // Device events: 2133 refreshes the whole page, 2132 the input, 2131 the output. The
+    // callback posts WM_HDMI_DEVICE_CHANGED (wParam: the event id) and returns; the refresh
+    // runs when the page window takes the message.
     static HRESULT WINAPI OnDeviceEvent(DWORD eventId, DWORD code, DWORD value, void* context);
+    static const UINT WM_HDMI_DEVICE_CHANGED = WM_APP + 131;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -40,7 +43,7 @@ protected:
     afx_msg void OnOutputModeChange();
     afx_msg void OnInputModeChange();
     afx_msg void OnSettings();
-    afx_msg LRESULT OnRefresh(WPARAM eventId, LPARAM);
+    afx_msg LRESULT OnDeviceChanged(WPARAM eventId, LPARAM);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 

@@ -316,9 +316,28 @@ TEST_F(HdmiPage, EachPressOfSettingsBuildsTheDialogAnew)
     EXPECT_EQ(nullptr, FindSettingsDialog());
 }
 
+DWORD WINAPI RaiseOutputEvent(void* page)
+{
+    return DWORD(CPPHDMI::OnDeviceEvent(2131, 0, 0, page));
+}
+
 TEST_F(HdmiPage, ServerEventsRacingPressesOfSettingsLeaveAWorkingDialog)
 {
     ShowHdmi(std::wstring(kOutput) + L" " + kInput);
+    // The callback hands the refresh to the page's thread and returns without waiting for
+    // it: this thread takes no message while the callback runs on another one.
+    SimClearCallLog();
+    HANDLE thread = CreateThread(nullptr, 0, RaiseOutputEvent, m_hdmi.get(), 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000)) << "the callback waited for the page's thread";
+    DWORD result = E_UNEXPECTED;
+    GetExitCodeThread(thread, &result);
+    CloseHandle(thread);
+    EXPECT_EQ(DWORD(S_OK), result);
+    EXPECT_EQ(0, SimCallCount(L"hdmiout", 3)) << "no refresh on the callback's thread";
+    Pump();
+    EXPECT_GT(SimCallCount(L"hdmiout", 3), 0) << "the page's thread refilled the output list";
+
     // Every refresh of the open dialog reads setting 1 slowly, so that a refresh that ran
     // on the server's thread would still be at it while the next press rebuilds the dialog.
     Click(IDC_HDMI_SETTINGS);
