@@ -64,47 +64,6 @@ public:
     }
 } g_factory;
 
-// A string value; empty when it is missing.
-std::wstring ReadString(const wchar_t* path, const wchar_t* name)
-{
-    wchar_t text[MAX_PATH * 2] = L"";
-    DWORD size = sizeof(text) - sizeof(wchar_t);
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return L"";
-    DWORD type = 0;
-    LONG r = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) ? text : L"";
-}
-
-// Writes the value, or deletes it for empty text.
-bool WriteString(const wchar_t* path, const wchar_t* name, const std::wstring& text)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r;
-    if (text.empty()) {
-        r = RegDeleteValueW(key, name);
-        if (r == ERROR_FILE_NOT_FOUND)
-            r = ERROR_SUCCESS;
-    } else
-        r = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
-}
-
-bool KeyExists(const wchar_t* path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
@@ -138,18 +97,19 @@ extern "C" HRESULT WINAPI DllCanUnloadNow()
 // (unless this module is that server already).
 extern "C" HRESULT WINAPI DllRegisterServer()
 {
-    wchar_t path[MAX_PATH];
-    DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return SELFREG_E_CLASS;
     return Guarded(SELFREG_E_CLASS, [&] {
-        std::wstring current = ReadString(kServerKey, nullptr);
-        if (!current.empty() && lstrcmpiW(current.c_str(), path) != 0) {
-            if (!WriteString(kSavedKey, L"Server", current) ||
-                !WriteString(kSavedKey, L"ThreadingModel", ReadString(kServerKey, L"ThreadingModel")))
+        std::wstring path = sim::ModulePath(g_module);
+        if (path.empty())
+            return SELFREG_E_CLASS;
+        std::wstring current = sim::ReadMachineString(kServerKey, nullptr);
+        if (!current.empty() && lstrcmpiW(current.c_str(), path.c_str()) != 0) {
+            if (!sim::WriteMachineString(kSavedKey, L"Server", current) ||
+                !sim::WriteMachineString(kSavedKey, L"ThreadingModel",
+                                         sim::ReadMachineString(kServerKey, L"ThreadingModel")))
                 return SELFREG_E_CLASS;
         }
-        if (!WriteString(kServerKey, nullptr, path) || !WriteString(kServerKey, L"ThreadingModel", L"Both"))
+        if (!sim::WriteMachineString(kServerKey, nullptr, path) ||
+            !sim::WriteMachineString(kServerKey, L"ThreadingModel", L"Both"))
             return SELFREG_E_CLASS;
         return S_OK;
     });
@@ -160,10 +120,11 @@ extern "C" HRESULT WINAPI DllRegisterServer()
 extern "C" HRESULT WINAPI DllUnregisterServer()
 {
     return Guarded(SELFREG_E_CLASS, [] {
-        if (KeyExists(kSavedKey)) {
-            std::wstring server = ReadString(kSavedKey, L"Server");
-            std::wstring model = ReadString(kSavedKey, L"ThreadingModel");
-            if (!WriteString(kServerKey, nullptr, server) || !WriteString(kServerKey, L"ThreadingModel", model))
+        if (sim::MachineKeyExists(kSavedKey)) {
+            std::wstring server = sim::ReadMachineString(kSavedKey, L"Server");
+            std::wstring model = sim::ReadMachineString(kSavedKey, L"ThreadingModel");
+            if (!sim::WriteMachineString(kServerKey, nullptr, server) ||
+                !sim::WriteMachineString(kServerKey, L"ThreadingModel", model))
                 return SELFREG_E_CLASS;
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSavedKey);
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSavedParent);  // refused while other keys remain

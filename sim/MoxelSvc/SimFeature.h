@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "sim/MoxelSvc/SimObjects.h"
 
@@ -75,6 +76,26 @@ void Clear(T** out)
         *out = nullptr;
 }
 inline void Clear(std::nullptr_t) {}
+
+// ---- Lists: comma-separated numbers under one key ----
+
+// Item index of the list under key as a number into *out; false past the last item or
+// for an item that is no number.
+inline bool ListedNumber(const Values& values, const std::wstring& key, DWORD index, DWORD* out)
+{
+    std::vector<std::wstring> items = values.List(key);
+    return index < items.size() && ParseDword(items[index], out);
+}
+
+// Whether the list under key holds the number.
+inline bool ListHolds(const Values& values, const std::wstring& key, DWORD number)
+{
+    DWORD item;
+    for (const std::wstring& text : values.List(key))
+        if (ParseDword(text, &item) && item == number)
+            return true;
+    return false;
+}
 
 // ---- Numbered parts of a feature: keys "<prefix><N>" and "<prefix><N>.<key>" ----
 

@@ -21,10 +21,8 @@ public:
         SIM_BEGIN(4, static_cast<int>(index), nullptr, L"%lu,%p", index, id)
         if (!id)
             return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            std::vector<std::wstring> ids = feature.values.List(L"ids");
-            return index < ids.size() && ParseDword(ids[index], id) ? S_OK : E_INVALIDARG;
-        }));
+        return call.Return(
+            With([&](Feature& feature) { return ListedNumber(feature.values, L"ids", index, id) ? S_OK : E_INVALIDARG; }));
     }
     // The index of a fault on slots 5 and 6 is the setting's id.
     STDMETHOD(GetSetting)(DWORD id, BOOL* on) override
@@ -33,7 +31,7 @@ public:
         if (!on)
             return call.Return(E_POINTER);
         return call.Return(With([&](Feature& feature) {
-            if (!Listed(feature, id))
+            if (!ListHolds(feature.values, L"ids", id))
                 return E_INVALIDARG;
             *on = feature.values.Dword(IndexedKey(L"setting", id, L"")) ? TRUE : FALSE;
             return S_OK;
@@ -43,22 +41,12 @@ public:
     {
         SIM_BEGIN(6, static_cast<int>(id), nullptr, L"%lu,%d", id, on)
         return call.Return(With([&](Feature& feature) {
-            if (!Listed(feature, id))
+            if (!ListHolds(feature.values, L"ids", id))
                 return E_INVALIDARG;
             feature.values.Set(IndexedKey(L"setting", id, L""), on ? L"1" : L"0");
             Raise(feature, id, on ? 1 : 0);
             return S_OK;
         }));
-    }
-
-private:
-    static bool Listed(const Feature& feature, DWORD id)
-    {
-        DWORD listed;
-        for (const std::wstring& item : feature.values.List(L"ids"))
-            if (ParseDword(item, &listed) && listed == id)
-                return true;
-        return false;
     }
 };
 
@@ -79,8 +67,7 @@ public:
         if (!mode)
             return call.Return(E_POINTER);
         return call.Return(this->With([&](Feature& feature) {
-            std::vector<std::wstring> modes = feature.values.List(this->m_prefix + L"modes");
-            return index < modes.size() && ParseDword(modes[index], mode) ? S_OK : E_INVALIDARG;
+            return ListedNumber(feature.values, this->m_prefix + L"modes", index, mode) ? S_OK : E_INVALIDARG;
         }));
     }
     STDMETHOD(GetMode)(DWORD* mode) override { return this->GetValue(4, L"mode", mode, 0); }

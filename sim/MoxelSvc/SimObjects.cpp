@@ -488,10 +488,7 @@ public:
         if (!rate)
             return call.Return(E_POINTER);
         return call.Return(With([&](Feature& feature) {
-            std::vector<std::wstring> rates = feature.values.List(ClockKeyOf(m_index, L"rates"));
-            if (index >= rates.size() || !ParseDword(rates[index], rate))
-                return E_INVALIDARG;
-            return S_OK;
+            return ListedNumber(feature.values, ClockKeyOf(m_index, L"rates"), index, rate) ? S_OK : E_INVALIDARG;
         }));
     }
     STDMETHOD(GetCurrentRate)(DWORD* rate) override
@@ -508,15 +505,11 @@ public:
     {
         SIM_BEGIN(6, kNoIndex, nullptr, L"%lu", rate)
         return call.Return(With([&](Feature& feature) {
-            for (const std::wstring& item : feature.values.List(ClockKeyOf(m_index, L"rates"))) {
-                DWORD listed;
-                if (ParseDword(item, &listed) && listed == rate) {
-                    feature.values.Set(ClockKeyOf(m_index, L"rate"), std::to_wstring(rate));
-                    Raise(feature, 0, rate);
-                    return S_OK;
-                }
-            }
-            return E_INVALIDARG;
+            if (!ListHolds(feature.values, ClockKeyOf(m_index, L"rates"), rate))
+                return E_INVALIDARG;
+            feature.values.Set(ClockKeyOf(m_index, L"rate"), std::to_wstring(rate));
+            Raise(feature, 0, rate);
+            return S_OK;
         }));
     }
 

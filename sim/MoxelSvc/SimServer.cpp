@@ -86,17 +86,6 @@ std::wstring ClassKey(const CLSID& clsid)
     return L"Software\\Classes\\CLSID\\" + GuidText(clsid);
 }
 
-bool SetString(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& value)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
-}
-
 std::wstring Str(const wchar_t* text)
 {
     return text ? text : L"";
@@ -141,16 +130,15 @@ extern "C" HRESULT WINAPI DllCanUnloadNow()
 
 extern "C" HRESULT WINAPI DllRegisterServer()
 {
-    wchar_t path[MAX_PATH];
-    DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return SELFREG_E_CLASS;
     return Guarded(SELFREG_E_CLASS, [&] {
+        std::wstring path = ModulePath(g_module);
+        if (path.empty())
+            return SELFREG_E_CLASS;
         for (const ServedClass& served : kClasses) {
             std::wstring key = ClassKey(*served.clsid);
-            if (!SetString(HKEY_LOCAL_MACHINE, key, nullptr, served.description) ||
-                !SetString(HKEY_LOCAL_MACHINE, key + L"\\InprocServer32", nullptr, path) ||
-                !SetString(HKEY_LOCAL_MACHINE, key + L"\\InprocServer32", L"ThreadingModel", L"Both"))
+            if (!WriteMachineString(key, nullptr, served.description) ||
+                !WriteMachineString(key + L"\\InprocServer32", nullptr, path) ||
+                !WriteMachineString(key + L"\\InprocServer32", L"ThreadingModel", L"Both"))
                 return SELFREG_E_CLASS;
         }
         return S_OK;

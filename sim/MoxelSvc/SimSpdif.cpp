@@ -57,14 +57,8 @@ public:
     STDMETHOD(SetMode)(DWORD code) override
     {
         SIM_BEGIN(5, kNoIndex, nullptr, L"%lu", code)
-        HRESULT listed = With([&](Feature& feature) {
-            for (const std::wstring& mode : feature.values.List(m_prefix + L"modes")) {
-                DWORD value;
-                if (ParseDword(mode, &value) && value == code)
-                    return S_OK;
-            }
-            return E_INVALIDARG;
-        });
+        HRESULT listed = With(
+            [&](Feature& feature) { return ListHolds(feature.values, m_prefix + L"modes", code) ? S_OK : E_INVALIDARG; });
         if (FAILED(listed))
             return call.Return(listed);
         With([&](Feature& feature) {

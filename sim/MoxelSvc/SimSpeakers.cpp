@@ -72,10 +72,8 @@ public:
         SIM_BEGIN(3, static_cast<int>(index), nullptr, L"%lu,%p", index, value)
         if (!value)
             return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            std::vector<std::wstring> values = feature.values.List(L"ctrl");
-            return index < values.size() && ParseDword(values[index], value) ? S_OK : E_INVALIDARG;
-        }));
+        return call.Return(With(
+            [&](Feature& feature) { return ListedNumber(feature.values, L"ctrl", index, value) ? S_OK : E_INVALIDARG; }));
     }
     STDMETHOD(Slot4)(DWORD a, DWORD b) override { return Logged(4, a, b); }
     STDMETHOD(Slot5)(DWORD a, DWORD b) override { return Logged(5, a, b); }

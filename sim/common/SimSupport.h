@@ -43,6 +43,16 @@ private:
 // NULL or empty buffer.
 void CopyOut(const std::wstring& text, wchar_t* buffer, int size);
 
+// The machine's registry as the simulators' registration uses it. WriteMachineString
+// creates the key and writes a REG_SZ value (NULL name: the key's default value); empty
+// text deletes the value instead. ReadMachineString gives empty text for a value that is
+// missing or no string.
+bool WriteMachineString(const std::wstring& path, const wchar_t* name, const std::wstring& text);
+std::wstring ReadMachineString(const std::wstring& path, const wchar_t* name);
+bool MachineKeyExists(const std::wstring& path);
+// The module's file name; empty when it does not fit MAX_PATH.
+std::wstring ModulePath(HMODULE module);
+
 // Runs body, turning an exception into fallback: nothing may leave an export or a COM
 // method of a simulator.
 template <class T, class F>
