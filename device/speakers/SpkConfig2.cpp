@@ -12,6 +12,9 @@ namespace {
 
 const wchar_t kSelectionKey[] = L"Software\\Norvane Labs\\Speaker Selection\\";
 
+// The engine's device format is a WAVEFORMATEXTENSIBLE of 40 bytes; no other blob counts.
+static_assert(sizeof(WAVEFORMATEXTENSIBLE) == 40, "WAVEFORMATEXTENSIBLE is 40 bytes");
+
 // Names compare as unsigned bytes up to the NUL, and never beyond their field: a name
 // that fills the field ends there.
 int CompareNames(const char (&a)[128], const char (&b)[128])
