@@ -128,6 +128,33 @@
 //                         jackI.flags=N jackI.kind=N jackI.mask=N   its MoxelJackRecord
 //                         jackI.endpoint="..."              the id of its endpoint
 //         rrx             (no keys)                         slots 3 to 8 log and succeed
+//       The upmix and its modes. The upmix raises event 2128 for its own values, with
+//       0xC0003001 (on, value: on) and 0xC0003002 (current, value: the index):
+//         upmix           on=0|1 current=I slot6=N          the switch, the current mode
+//                         modeI=T                           mode I ("upmixmode@<node>#I")
+//                                                            and its type MOXEL_UPMIX_...;
+//                                                            SetCurrentMode takes indexes
+//                                                            below the last I given
+//                         modeI.hr=HR                       what its type query answers
+//                                                            (default S_OK; the type is
+//                                                            reported with E_ACCESSDENIED)
+//                         modeI.typed=0                     it does not give its type's
+//                                                            interface (QueryInterface)
+//                         modeI.modes=N,... modeI.rates=N,... modeI.mode=N
+//                                                            Neo:PC: its mode and rate
+//                                                            codes, its mode (SetMode takes
+//                                                            listed codes)
+//                         modeI.min=F modeI.max=F modeI.step=F modeI.extra=F modeI.level=F
+//                                                            the level and its range (floats;
+//                                                            no step: the range answers
+//                                                            E_NOTIMPL)
+//                         modeI.switch1=N modeI.switch2=N   Panora 3's switches
+//       The typed interface of mode I is the object "<type>@<node>#I" (stwidening,
+//       stsurround, panora1, panora2, prologic, panora3, neopc); a change made through it
+//       (Neo:PC mode 0xC0003004, level 0xC0003003, value 0) raises event 2128 for the sinks
+//       advised on the mode object.
+//   asio <name> ...
+//       An ASIO device of the maker's libraries (sim/LibrarySim.h).
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011
