@@ -2,6 +2,20 @@
 # table names QZAudEp.dll with every function of the library's .def file, undecorated, and
 # the stand-in beside the module exports each of them. Run with -DOBJDUMP=... -DMODULE=...
 # -DSTAND_IN=... -DDEF=...
+
+# The part of an objdump listing from the line that holds `marker` to the next empty line;
+# fails when the listing has no such line.
+function(listing_section dump marker what out)
+  string(FIND "${dump}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}")
+  endif()
+  string(SUBSTRING "${dump}" ${at} -1 section)
+  string(FIND "${section}" "\n\n" end)
+  string(SUBSTRING "${section}" 0 ${end} section)
+  set(${out} "${section}\n" PARENT_SCOPE)
+endfunction()
+
 file(STRINGS ${DEF} entries REGEX "^[ \t]+QZ[A-Za-z]+@[0-9]+")
 set(expected)
 foreach(entry IN LISTS entries)
@@ -20,13 +34,7 @@ if(NOT rc EQUAL 0)
 endif()
 # The import table lists "DLL Name: <dll>", a header line, then one "<vma> <hint> <name>"
 # line per function up to an empty line.
-string(FIND "${dump}" "DLL Name: QZAudEp.dll" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${MODULE} does not import QZAudEp.dll")
-endif()
-string(SUBSTRING "${dump}" ${at} -1 block)
-string(FIND "${block}" "\n\n" end)
-string(SUBSTRING "${block}" 0 ${end} block)
+listing_section("${dump}" "DLL Name: QZAudEp.dll" "${MODULE} does not import QZAudEp.dll" block)
 string(REGEX MATCHALL "\n\t[0-9a-f]+[ \t]+[0-9]+[ \t]+[^\n]+" rows "${block}")
 set(imported)
 foreach(row IN LISTS rows)
@@ -54,11 +62,7 @@ execute_process(COMMAND ${OBJDUMP} -p ${STAND_IN} OUTPUT_VARIABLE exports RESULT
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${STAND_IN}")
 endif()
-string(FIND "${exports}" "[Ordinal/Name Pointer] Table" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${STAND_IN} exports nothing")
-endif()
-string(SUBSTRING "${exports}" ${at} -1 names)
+listing_section("${exports}" "[Ordinal/Name Pointer] Table" "${STAND_IN} exports nothing" names)
 foreach(name IN LISTS expected)
   if(NOT names MATCHES "\\] ${name}\n")
     message(FATAL_ERROR "${STAND_IN} does not export ${name} under its undecorated name")

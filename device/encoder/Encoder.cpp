@@ -10,6 +10,7 @@
 #include "device/moxel/MoxelEndpoint.h"
 #include "device/moxel/MoxelRealtimeEncoder.h"
 #include "device/moxel/MoxelUpmix.h"
+#include "device/moxel/MoxelWalk.h"
 #include "device/speakers/SpkConfig2.h"
 
 namespace {
@@ -181,26 +182,18 @@ DWORD CEncoder::ProbeEndpoints(const MoxelDeviceIds& host, DWORD wanted)
         return 0;
     ClearOutputLists();
     DWORD found = 0;
-    IUnknown* next = nullptr;
-    for (BOOL more = endpoints.FindFirstRender(&next); more; more = endpoints.FindNextRender(&next)) {
-        CComRef<IUnknown> candidate(next);
-        next = nullptr;
-        if (!candidate)
-            continue;
+    MoxelWalk(endpoints, &CMoxelEndpoint::FindFirstRender, &CMoxelEndpoint::FindNextRender, [&](IUnknown* candidate) {
         // The host's node type is compared even when it cannot be read; it then reads as
         // GUID_NULL, never as what the memory held before.
         GUID hostType = GUID_NULL;
         static_cast<IMoxelEndpoint*>(m_pHostEndpoint)->GetNodeType(&hostType);
         GUID type = GUID_NULL;
-        if (SUCCEEDED(static_cast<IMoxelEndpoint*>(candidate.get())->GetNodeType(&type)) &&
-            !IsEqualGUID(hostType, type))
-            continue;
+        if (SUCCEEDED(static_cast<IMoxelEndpoint*>(candidate)->GetNodeType(&type)) && !IsEqualGUID(hostType, type))
+            return;
         MoxelDeviceIds ids = EmptyIds();
-        if (!endpoints.SelectEndpoint(candidate.get(), &ids))
-            continue;
-        if (SameHardware(host, ids))
-            found = ProbeOutput(nullptr, candidate.get());
-    }
+        if (endpoints.SelectEndpoint(candidate, &ids) && SameHardware(host, ids))
+            found = ProbeOutput(nullptr, candidate);
+    });
     return ResultRule(found, wanted);
 }
 
@@ -211,19 +204,14 @@ DWORD CEncoder::ProbeDevices(const MoxelDeviceIds& host, DWORD wanted)
         return 0;
     ClearOutputLists();
     DWORD found = 0;
-    IUnknown* next = nullptr;
-    for (BOOL more = devices.FindFirst(&next); more; more = devices.FindNext(&next)) {
-        CComRef<IUnknown> candidate(next);
-        next = nullptr;
-        if (!candidate)
-            continue;
+    MoxelWalk(devices, &CMoxelDevice::FindFirst, &CMoxelDevice::FindNext, [&](IUnknown* candidate) {
         MoxelDeviceIds ids = EmptyIds();
-        if (static_cast<IMoxelDevice*>(candidate.get())->GetIds(&ids) != S_OK || !SameHardware(host, ids))
-            continue;
-        DWORD result = ProbeOutput(candidate.get(), nullptr);
+        if (static_cast<IMoxelDevice*>(candidate)->GetIds(&ids) != S_OK || !SameHardware(host, ids))
+            return;
+        DWORD result = ProbeOutput(candidate, nullptr);
         // The devices of an HD Audio controller each carry a part of its outputs.
         found = host.bus == MOXEL_BUS_HDAUDIO ? (found | result) : result;
-    }
+    });
     return ResultRule(found, wanted);
 }
 

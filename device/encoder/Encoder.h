@@ -174,6 +174,9 @@ private:
     // Switching.
     DWORD SetDeviceEncoder(int index, DWORD flags);
     DWORD SetMonitorEncoder(int index, DWORD flags, HWND window);
+    // Stops the monitoring of the channel (NULL: every output); once it has stopped, what
+    // was saved under the backup name is restored. The library's result, 0 on success.
+    DWORD StopMonitor(LPCWSTR channel, HWND window, const CString& name);
     CString BackupName();
 
     IUnknown* m_pHostDevice = nullptr;

@@ -14,6 +14,7 @@
 #include "device/moxel/MoxelDevice.h"
 #include "device/moxel/MoxelEndpoint.h"
 #include "device/moxel/MoxelRealtimeEncoder.h"
+#include "device/moxel/MoxelWalk.h"
 
 namespace {
 
@@ -35,22 +36,17 @@ std::vector<std::wstring> MakerInterfaceNames(IMMDeviceEnumerator* enumerator)
     CMoxelEndpoint endpoints;
     if (!endpoints.Create())
         return names;
-    IUnknown* next = nullptr;
-    for (BOOL more = endpoints.FindFirstRender(&next); more; more = endpoints.FindNextRender(&next)) {
-        CComRef<IUnknown> endpoint(next);
-        next = nullptr;
+    MoxelWalk(endpoints, &CMoxelEndpoint::FindFirstRender, &CMoxelEndpoint::FindNextRender, [&](IUnknown* endpoint) {
         CTaskMem<WCHAR> id;
-        if (!CMoxelEndpoint::GetEndpointId(endpoint.get(), id.put()))
-            continue;
         CComRef<IMMDevice> device;
         CComRef<IPropertyStore> store;
-        if (FAILED(enumerator->GetDevice(id.get(), device.put())) || !device ||
-            FAILED(device->OpenPropertyStore(STGM_READ, store.put())) || !store)
-            continue;
+        if (!CMoxelEndpoint::GetEndpointId(endpoint, id.put()) || FAILED(enumerator->GetDevice(id.get(), device.put())) ||
+            !device || FAILED(device->OpenPropertyStore(STGM_READ, store.put())) || !store)
+            return;
         wchar_t name[kNameSize];
         if (ReadStoreText(store.get(), kPKeyDeviceInterfaceFriendlyName, name, kNameSize))
             names.push_back(name);
-    }
+    });
     return names;
 }
 
@@ -135,17 +131,14 @@ void CEncoder::RefreshNames()
         CMoxelDevice devices;
         if (!devices.Create())
             return;
-        IUnknown* next = nullptr;
-        for (BOOL more = devices.FindFirst(&next); more; more = devices.FindNext(&next)) {
-            CComRef<IUnknown> device(next);
-            next = nullptr;
+        MoxelWalk(devices, &CMoxelDevice::FindFirst, &CMoxelDevice::FindNext, [&](IUnknown* device) {
             MoxelDeviceInfo info = {};
-            if (!CMoxelDevice::GetDeviceInfo(device.get(), &info) || MoxelTextEmpty(info.playbackName))
-                continue;
+            if (!CMoxelDevice::GetDeviceInfo(device, &info) || MoxelTextEmpty(info.playbackName))
+                return;
             WCHAR name[kNameSize];
             MoxelTextToWide(info.playbackName, name, static_cast<int>(kNameSize));
             m_outputNames.Add(name);
-        }
+        });
         return;
     }
     CComRef<IMMDeviceCollection> endpoints;

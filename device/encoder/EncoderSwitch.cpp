@@ -240,24 +240,11 @@ DWORD CEncoder::SetMonitorEncoder(int index, DWORD flags, HWND window)
     if (index < 0 || index >= m_outputNames.GetSize()) {
         // Nothing was stopped, so encoding may still run elsewhere: what was saved stays
         // for the next switch-off.
-        if (flags)
-            return ENCODER_SWITCH_FAILED;
-        DWORD result = CMonitorLibrary::Stop(m_monitorDevice, nullptr, window);
-        if (result != QZAUDENDPOINTRESULT_OK)
-            return result;
-        SwapSpeakerConfig(name, FALSE);
-        SwapDecoderStates(name, FALSE);
-        return ENCODER_SWITCHED;
+        return flags ? ENCODER_SWITCH_FAILED : StopMonitor(nullptr, window, name);
     }
     CString channel = ChannelName(index);
-    if (!flags) {
-        DWORD result = CMonitorLibrary::Stop(m_monitorDevice, channel, window);
-        if (result != QZAUDENDPOINTRESULT_OK)
-            return result;
-        SwapSpeakerConfig(name, FALSE);
-        SwapDecoderStates(name, FALSE);
-        return ENCODER_SWITCHED;
-    }
+    if (!flags)
+        return StopMonitor(channel, window, name);
     tagQZAUDENCODING encoding = {};
     encoding.size = sizeof(encoding);
     DWORD latency = 0;
@@ -281,6 +268,16 @@ DWORD CEncoder::SetMonitorEncoder(int index, DWORD flags, HWND window)
     SwapDolbyDecodeState(name, FALSE);
     SwapDTSDecodeState(name, FALSE);
     return result;
+}
+
+DWORD CEncoder::StopMonitor(LPCWSTR channel, HWND window, const CString& name)
+{
+    DWORD result = CMonitorLibrary::Stop(m_monitorDevice, channel, window);
+    if (result != QZAUDENDPOINTRESULT_OK)
+        return result;
+    SwapSpeakerConfig(name, FALSE);
+    SwapDecoderStates(name, FALSE);
+    return ENCODER_SWITCHED;
 }
 
 void CEncoder::DeselectNeoPCUpmix()

@@ -139,34 +139,17 @@ HRESULT CMoxelPanora3::SetLevelRaw(float level)
 
 HRESULT CMoxelPanora3::GetLevelRange(int* minimum, int* maximum)
 {
-    if (!m_pTyped)
-        return E_FAIL;
-    float low = 0.0f, high = 0.0f, step = 1.0f, extra = 0.0f;
-    HRESULT hr = m_pTyped->GetLevelRange(&low, &high, &step, &extra);
-    if (FAILED(hr))
-        return hr;
-    m_step = step;
-    if (minimum)
-        *minimum = MoxelToSteps(low, m_step);
-    if (maximum)
-        *maximum = MoxelToSteps(high, m_step);
-    return hr;
+    return m_step.Range(m_pTyped, &IMoxelPanora3::GetLevelRange, minimum, maximum);
 }
 
 HRESULT CMoxelPanora3::GetLevel(int* level)
 {
-    if (!m_pTyped)
-        return E_FAIL;
-    float value = 0.0f;
-    HRESULT hr = m_pTyped->GetLevel(&value);
-    if (SUCCEEDED(hr) && level)
-        *level = MoxelToSteps(value, m_step);
-    return hr;
+    return m_step.Level(m_pTyped, &IMoxelPanora3::GetLevel, level);
 }
 
 HRESULT CMoxelPanora3::SetLevel(int level)
 {
-    return m_pTyped ? m_pTyped->SetLevel(MoxelFromSteps(level, m_step)) : E_FAIL;
+    return m_pTyped ? m_pTyped->SetLevel(m_step.Value(level)) : E_FAIL;
 }
 
 HRESULT CMoxelPanora3::CallSlot(int slot, DWORD value)
@@ -223,7 +206,7 @@ HRESULT CMoxelPanora3::IsSwitch2(BOOL* on)
 
 BOOL CMoxelDTSNeoPC::Detach()
 {
-    m_step = 1.0f;
+    m_step.Reset();
     return CMoxelTypedModeT::Detach();
 }
 
@@ -249,36 +232,18 @@ HRESULT CMoxelDTSNeoPC::SetMode(DWORD code)
 
 HRESULT CMoxelDTSNeoPC::GetLevelRange(int* minimum, int* maximum)
 {
-    if (!m_pTyped)
-        return E_FAIL;
-    float low = 0.0f, high = 0.0f, step = 1.0f, extra = 0.0f;
-    HRESULT hr = m_pTyped->GetLevelRange(&low, &high, &step, &extra);
-    if (FAILED(hr))
-        return hr;
-    // A step of 0 would make every level infinite; the step held before stays in use.
-    if (step != 0.0f)
-        m_step = step;
-    if (minimum)
-        *minimum = MoxelToSteps(low, m_step);
-    if (maximum)
-        *maximum = MoxelToSteps(high, m_step);
-    return hr;
+    // A step of 0 would make every level infinite: the step held before stays in use.
+    return m_step.Range(m_pTyped, &IMoxelDTSNeoPC::GetLevelRange, minimum, maximum);
 }
 
 HRESULT CMoxelDTSNeoPC::GetLevel(int* level)
 {
-    if (!m_pTyped)
-        return E_FAIL;
-    float value = 0.0f;
-    HRESULT hr = m_pTyped->GetLevel(&value);
-    if (SUCCEEDED(hr) && level)
-        *level = MoxelToSteps(value, m_step);
-    return hr;
+    return m_step.Level(m_pTyped, &IMoxelDTSNeoPC::GetLevel, level);
 }
 
 HRESULT CMoxelDTSNeoPC::SetLevel(int level)
 {
-    return m_pTyped ? m_pTyped->SetLevel(MoxelFromSteps(level, m_step)) : E_FAIL;
+    return m_pTyped ? m_pTyped->SetLevel(m_step.Value(level)) : E_FAIL;
 }
 
 HRESULT CMoxelDTSNeoPC::GetLevelRangeRaw(float* minimum, float* maximum, float* step, float* extra)

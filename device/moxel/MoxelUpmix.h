@@ -93,6 +93,53 @@ protected:
     IMoxelUpmixMode* m_pMode = nullptr;  // one reference, besides m_pUnknown's
 };
 
+// The scaled level of a mode: the device's float levels as integer steps of the step its
+// range reported, rounded half away from zero. The step is 1.0 until a range reports one;
+// a reported 0 is kept only when keepsZero says so (and then every level reads as 0).
+class CMoxelLevelStep {
+public:
+    explicit CMoxelLevelStep(bool keepsZero) : m_keepsZero(keepsZero) {}
+
+    // The range call `range` of the mode into steps; on failure outputs and step stay.
+    template <class I>
+    HRESULT Range(I* mode, HRESULT (STDMETHODCALLTYPE I::*range)(float*, float*, float*, float*), int* minimum,
+                  int* maximum)
+    {
+        if (!mode)
+            return E_FAIL;
+        float low = 0.0f, high = 0.0f, step = 1.0f, extra = 0.0f;
+        HRESULT hr = (mode->*range)(&low, &high, &step, &extra);
+        if (FAILED(hr))
+            return hr;
+        if (step != 0.0f || m_keepsZero)
+            m_step = step;
+        if (minimum)
+            *minimum = MoxelToSteps(low, m_step);
+        if (maximum)
+            *maximum = MoxelToSteps(high, m_step);
+        return hr;
+    }
+    // The level read by `get` in steps; on failure the output stays.
+    template <class I>
+    HRESULT Level(I* mode, HRESULT (STDMETHODCALLTYPE I::*get)(float*), int* level)
+    {
+        if (!mode)
+            return E_FAIL;
+        float value = 0.0f;
+        HRESULT hr = (mode->*get)(&value);
+        if (SUCCEEDED(hr) && level)
+            *level = MoxelToSteps(value, m_step);
+        return hr;
+    }
+    // The float that `steps` stand for.
+    float Value(int steps) const { return MoxelFromSteps(steps, m_step); }
+    void Reset() { m_step = 1.0f; }
+
+private:
+    bool m_keepsZero;
+    float m_step = 1.0f;
+};
+
 // A typed mode wrapper: the mode object of type Type and its interface I (Iid).
 template <class I, const IID& Iid, DWORD Type>
 class CMoxelTypedModeT : public CMoxelPanora {
@@ -156,7 +203,7 @@ private:
     static HRESULT ReadSwitch(HRESULT (STDMETHODCALLTYPE IMoxelPanora3::*get)(DWORD*), IMoxelPanora3* mode,
                               BOOL* on);
 
-    float m_step = 1.0f;
+    CMoxelLevelStep m_step{true};
 };
 
 // The DTS Neo:PC mode. Levels are shown as integer steps: the device's float level
@@ -186,5 +233,5 @@ public:
     HRESULT SetLevelRaw(float level);
 
 private:
-    float m_step = 1.0f;
+    CMoxelLevelStep m_step{false};
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/SimFacades.h"
+#include "sim/common/SimSupport.h"
 
 namespace casim {
 namespace {
@@ -49,17 +50,6 @@ public:
 private:
     LONG m_refs = 1;
 };
-
-// A copy of the text from the task allocator.
-HRESULT GiveText(const std::wstring& text, LPWSTR* out)
-{
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!*out)
-        return E_OUTOFMEMORY;
-    memcpy(*out, text.c_str(), bytes);
-    return S_OK;
-}
 
 class CaPropertyStore : public CaObject<IPropertyStore> {
 public:
@@ -127,7 +117,7 @@ public:
             return E_POINTER;
         *id = nullptr;
         HRESULT hr = Model().GetId(m_id.c_str());
-        return SUCCEEDED(hr) ? GiveText(m_id, id) : hr;
+        return SUCCEEDED(hr) ? sim::GiveString(m_id, id) : hr;
     }
     STDMETHOD(GetState)(DWORD* state) override { return state ? Model().GetState(m_id.c_str(), state) : E_POINTER; }
 

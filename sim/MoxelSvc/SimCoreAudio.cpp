@@ -5,6 +5,7 @@
 
 #include <mmreg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -63,15 +64,13 @@ HRESULT FillDword(const Values& values, PROPVARIANT* value)
 
 HRESULT FillString(const Values& values, PROPVARIANT* value)
 {
-    std::wstring text = values.Text(L"value");
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!copy)
-        return E_OUTOFMEMORY;
-    memcpy(copy, text.c_str(), bytes);
-    value->vt = VT_LPWSTR;
-    value->pwszVal = copy;
-    return S_OK;
+    LPWSTR copy = nullptr;
+    HRESULT hr = GiveString(values.Text(L"value"), &copy);
+    if (SUCCEEDED(hr)) {
+        value->vt = VT_LPWSTR;
+        value->pwszVal = copy;
+    }
+    return hr;
 }
 
 // {A45C254E-DF1C-4EFD-8020-67D146A850E0}, 14: every endpoint has a friendly name on
@@ -230,29 +229,30 @@ private:
     size_t m_entry;
 };
 
-// A call on one endpoint: logged, its fault, then body(view) when the endpoint is there.
+// A call: logged, and its fault's result when one is injected, else body's.
+template <class F>
+HRESULT Logged(const wchar_t* name, const std::wstring& id, const std::wstring& arguments, F body)
+{
+    CaCall call(name, id, arguments);
+    return call.Return(call.Faulted() ? call.FaultResult() : body());
+}
+
+// body(view) under the model lock when the endpoint is there.
+template <class F>
+HRESULT WithView(LPCWSTR id, F body)
+{
+    if (!id)
+        return E_POINTER;
+    ModelLock lock;
+    CaView view;
+    return FindView(id, &view) ? body(view) : kNotFound;
+}
+
+// A logged call on one endpoint.
 template <class F>
 HRESULT OnEndpoint(const wchar_t* name, LPCWSTR id, const std::wstring& arguments, F body)
 {
-    std::wstring text = id ? id : L"";
-    CaCall call(name, text, arguments);
-    if (call.Faulted())
-        return call.Return(call.FaultResult());
-    if (!id)
-        return call.Return(E_POINTER);
-    ModelLock lock;
-    CaView view;
-    return call.Return(FindView(text, &view) ? body(view) : kNotFound);
-}
-
-HRESULT GiveText(const std::wstring& text, LPWSTR* out)
-{
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!*out)
-        return E_OUTOFMEMORY;
-    memcpy(*out, text.c_str(), bytes);
-    return S_OK;
+    return Logged(name, id ? id : L"", arguments, [&] { return WithView(id, body); });
 }
 
 class CoreAudioModel : public CoreAudioFacade {
@@ -274,22 +274,21 @@ public:
 
     HRESULT CreateInstance(REFIID iid) override
     {
-        CaCall call(L"CreateInstance", L"", GuidText(iid));
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        ModelLock lock;
-        if (!Part().installed)
-            return call.Return(REGDB_E_CLASSNOTREG);
-        bool served = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IMMDeviceEnumerator));
-        return call.Return(served ? S_OK : E_NOINTERFACE);
+        return Logged(L"CreateInstance", L"", GuidText(iid), [&]() -> HRESULT {
+            ModelLock lock;
+            if (!Part().installed)
+                return REGDB_E_CLASSNOTREG;
+            bool served = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IMMDeviceEnumerator));
+            return served ? S_OK : E_NOINTERFACE;
+        });
     }
     HRESULT EnumAudioEndpoints(EDataFlow flow, DWORD stateMask) override
     {
-        CaCall call(L"EnumAudioEndpoints", L"", std::to_wstring(flow) + L"," + Hex(stateMask));
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        bool valid = (flow == eRender || flow == eCapture || flow == eAll) && (stateMask & ~DEVICE_STATEMASK_ALL) == 0;
-        return call.Return(valid ? S_OK : E_INVALIDARG);
+        return Logged(L"EnumAudioEndpoints", L"", std::to_wstring(flow) + L"," + Hex(stateMask), [&]() -> HRESULT {
+            bool valid =
+                (flow == eRender || flow == eCapture || flow == eAll) && (stateMask & ~DEVICE_STATEMASK_ALL) == 0;
+            return valid ? S_OK : E_INVALIDARG;
+        });
     }
     HRESULT CollectionCount(EDataFlow flow, DWORD stateMask, UINT* count) override
     {
@@ -300,26 +299,23 @@ public:
     HRESULT CollectionItem(EDataFlow flow, DWORD stateMask, UINT index, LPWSTR* id) override
     {
         *id = nullptr;
-        CaCall call(L"Item", L"", std::to_wstring(index));
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        ModelLock lock;
-        std::vector<CaView> items = Collection(flow, stateMask);
-        if (index >= items.size())
-            return call.Return(E_INVALIDARG);
-        return call.Return(GiveText(items[index].id, id));
+        return Logged(L"Item", L"", std::to_wstring(index), [&]() -> HRESULT {
+            ModelLock lock;
+            std::vector<CaView> items = Collection(flow, stateMask);
+            return index < items.size() ? GiveString(items[index].id, id) : E_INVALIDARG;
+        });
     }
     HRESULT GetDefaultAudioEndpoint(EDataFlow flow, ERole role, LPWSTR* id) override
     {
         *id = nullptr;
-        CaCall call(L"GetDefaultAudioEndpoint", L"", std::to_wstring(flow) + L"," + std::to_wstring(role));
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        if (flow != eRender && flow != eCapture)
-            return call.Return(E_INVALIDARG);
-        ModelLock lock;
-        std::vector<CaView> active = Collection(flow, DEVICE_STATE_ACTIVE);
-        return call.Return(active.empty() ? kNotFound : GiveText(active.front().id, id));
+        return Logged(L"GetDefaultAudioEndpoint", L"", std::to_wstring(flow) + L"," + std::to_wstring(role),
+                      [&]() -> HRESULT {
+                          if (flow != eRender && flow != eCapture)
+                              return E_INVALIDARG;
+                          ModelLock lock;
+                          std::vector<CaView> active = Collection(flow, DEVICE_STATE_ACTIVE);
+                          return active.empty() ? kNotFound : GiveString(active.front().id, id);
+                      });
     }
     HRESULT GetDevice(LPCWSTR id) override
     {
@@ -331,12 +327,10 @@ public:
     }
     HRESULT GetState(LPCWSTR id, DWORD* state) override
     {
-        ModelLock lock;
-        CaView view;
-        if (!id || !FindView(id, &view))
-            return kNotFound;
-        *state = view.state;
-        return S_OK;
+        return WithView(id, [&](const CaView& view) {
+            *state = view.state;
+            return S_OK;
+        });
     }
     HRESULT QueryEndpoint(LPCWSTR id) override
     {
@@ -357,23 +351,19 @@ public:
     }
     HRESULT PropertyCount(LPCWSTR id, DWORD* count) override
     {
-        ModelLock lock;
-        CaView view;
-        if (!id || !FindView(id, &view))
-            return kNotFound;
-        *count = view.statement ? static_cast<DWORD>(view.statement->properties.size()) : 0;
-        return S_OK;
+        return WithView(id, [&](const CaView& view) {
+            *count = view.statement ? static_cast<DWORD>(view.statement->properties.size()) : 0;
+            return S_OK;
+        });
     }
     HRESULT PropertyAt(LPCWSTR id, DWORD index, PROPERTYKEY* key) override
     {
-        ModelLock lock;
-        CaView view;
-        if (!id || !FindView(id, &view))
-            return kNotFound;
-        if (!view.statement || index >= view.statement->properties.size())
-            return E_INVALIDARG;
-        *key = *view.statement->properties[index].kind->key;
-        return S_OK;
+        return WithView(id, [&](const CaView& view) {
+            if (!view.statement || index >= view.statement->properties.size())
+                return E_INVALIDARG;
+            *key = *view.statement->properties[index].kind->key;
+            return S_OK;
+        });
     }
     HRESULT GetValue(LPCWSTR id, REFPROPERTYKEY key, PROPVARIANT* value) override
     {
@@ -399,43 +389,38 @@ public:
     HRESULT Unmodelled(const wchar_t* name, LPCWSTR id, HRESULT hr) override
     {
         std::wstring text = id ? id : L"";
-        CaCall call(name, text, text);
-        return call.Return(call.Faulted() ? call.FaultResult() : hr);
+        return Logged(name, text, text, [&] { return hr; });
     }
     HRESULT RegisterClient(IMMNotificationClient* client) override
     {
-        CaCall call(L"RegisterEndpointNotificationCallback", L"", L"");
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        if (!client)
-            return call.Return(E_POINTER);
-        client->AddRef();
-        ModelLock lock;
-        Part().clients.push_back(client);
-        return call.Return(S_OK);
+        return Logged(L"RegisterEndpointNotificationCallback", L"", L"", [&]() -> HRESULT {
+            if (!client)
+                return E_POINTER;
+            client->AddRef();
+            ModelLock lock;
+            Part().clients.push_back(client);
+            return S_OK;
+        });
     }
     HRESULT UnregisterClient(IMMNotificationClient* client) override
     {
-        CaCall call(L"UnregisterEndpointNotificationCallback", L"", L"");
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        if (!client)
-            return call.Return(E_POINTER);
-        bool found = false;
-        {
-            ModelLock lock;
-            auto& clients = Part().clients;
-            for (auto it = clients.begin(); it != clients.end(); ++it) {
-                if (*it == client) {
+        return Logged(L"UnregisterEndpointNotificationCallback", L"", L"", [&]() -> HRESULT {
+            if (!client)
+                return E_POINTER;
+            bool found = false;
+            {
+                ModelLock lock;
+                auto& clients = Part().clients;
+                auto it = std::find(clients.begin(), clients.end(), client);
+                found = it != clients.end();
+                if (found)
                     clients.erase(it);
-                    found = true;
-                    break;
-                }
             }
-        }
-        if (found)
-            client->Release();
-        return call.Return(found ? S_OK : kNotFound);
+            // The client is the caller's code: it is let go outside the model lock.
+            if (found)
+                client->Release();
+            return found ? S_OK : kNotFound;
+        });
     }
 };
 

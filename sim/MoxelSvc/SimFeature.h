@@ -55,19 +55,6 @@ void FillText(char (&field)[N], const std::wstring& text)
     memcpy(field, ansi.data(), length);
 }
 
-// A copy of the text from the task allocator.
-inline HRESULT GiveString(const std::wstring& text, LPWSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!*out)
-        return E_OUTOFMEMORY;
-    memcpy(*out, text.c_str(), bytes);
-    return S_OK;
-}
-
 // Clears an out pointer of a faulted call; nullptr for calls without one.
 template <class T>
 void Clear(T** out)

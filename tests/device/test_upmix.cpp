@@ -17,11 +17,26 @@ protected:
         Load((L"device dev\nendpoint spk device=dev\nfeature spk upmix on=1 current=0 " + modeKeys + L"\n").c_str());
     }
 
+    // A fresh model with that upmix, attached to spk.
+    void Restart(const std::wstring& modeKeys)
+    {
+        ASSERT_TRUE(SimReset());
+        LoadUpmix(modeKeys);
+        AttachUpmix();
+    }
+
     // The upmix attached to spk.
     void AttachUpmix()
     {
         CComRef<IUnknown> spk = Endpoint(L"spk");
         ASSERT_TRUE(m_upmix.Attach(nullptr, spk.get()));
+    }
+
+    // Offers mode 0 of the upmix to the wrapper.
+    BOOL AttachMode0(CMoxelPanora& wrapper)
+    {
+        CComRef<IUnknown> mode = Mode(0);
+        return wrapper.AttachMode(mode.get());
     }
 
     CComRef<IUnknown> Mode(UINT index)
@@ -75,9 +90,7 @@ TEST_F(UpmixTest, EachModeWrapperAcceptsOnlyItsTypeWithItsInterface)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SimReset());
-        LoadUpmix(c.mode);
-        AttachUpmix();
+        Restart(c.mode);
         std::unique_ptr<CMoxelPanora> wrapper = c.make();
         EXPECT_FALSE(wrapper->AttachMode(nullptr));
         CComRef<IUnknown> mode = Mode(0);
@@ -96,10 +109,7 @@ TEST_F(UpmixTest, NeoPCLevelsAreStepsOfTheKeptStep)
     LoadUpmix(L"mode0=11 mode0.min=-10 mode0.max=10 mode0.step=0.5 mode0.level=0");
     AttachUpmix();
     CMoxelDTSNeoPC neoPC;
-    {
-        CComRef<IUnknown> mode = Mode(0);
-        ASSERT_TRUE(neoPC.AttachMode(mode.get()));
-    }
+    ASSERT_TRUE(AttachMode0(neoPC));
     EventRecorder events;
     ASSERT_NE(0u, neoPC.Advise(&EventRecorder::Callback, &events));
 
@@ -164,10 +174,7 @@ TEST_F(UpmixTest, NeoPCLevelsAreStepsOfTheKeptStep)
     EXPECT_EQ(E_FAIL, neoPC.GetMode(&code));
     EXPECT_EQ(E_FAIL, neoPC.EnumSampleRate(0, &code));
     EXPECT_EQ(7u, code);
-    {
-        CComRef<IUnknown> mode = Mode(0);
-        ASSERT_TRUE(neoPC.AttachMode(mode.get()));
-    }
+    ASSERT_TRUE(AttachMode0(neoPC));
     EXPECT_EQ(S_OK, neoPC.SetLevel(3));
     EXPECT_EQ(L"3", Value(L"upmix@spk", L"mode0.level"));
 }
@@ -241,17 +248,13 @@ TEST_F(UpmixTest, UnusedModeWrappersPassTheirArgumentsThrough)
         SCOPED_TRACE(cs.name);
         std::unique_ptr<CMoxelPanora> wrapper = cs.make();
         EXPECT_EQ(cs.detached, cs.call(*wrapper));
-        ASSERT_TRUE(SimReset());
-        LoadUpmix(L"mode0=" + std::to_wstring(cs.type) + L" mode0.step=1");
-        AttachUpmix();
-        CComRef<IUnknown> mode = Mode(0);
-        ASSERT_TRUE(wrapper->AttachMode(mode.get()));
+        Restart(L"mode0=" + std::to_wstring(cs.type) + L" mode0.step=1");
+        ASSERT_TRUE(AttachMode0(*wrapper));
         SimClearCallLog();
         EXPECT_EQ(S_OK, cs.call(*wrapper));
         std::wstring expected = std::wstring(kinds[cs.type]) + L"@spk#0" + cs.logged;
         EXPECT_TRUE(LogHas(expected.c_str())) << Narrow(expected.c_str()) << "\n" << CallLog();
         wrapper.reset();
-        mode.Reset();
         m_upmix.Detach();
     }
 }
@@ -261,8 +264,7 @@ TEST_F(UpmixTest, Panora3SwitchReadsAreTrueOnlyForOneWithSOk)
     LoadUpmix(L"mode0=6 mode0.switch1=1 mode0.switch2=2");
     AttachUpmix();
     CMoxelPanora3 panora;
-    CComRef<IUnknown> mode = Mode(0);
-    ASSERT_TRUE(panora.AttachMode(mode.get()));
+    ASSERT_TRUE(AttachMode0(panora));
     BOOL on = 7;
     EXPECT_EQ(S_OK, panora.IsSwitch1(&on));
     EXPECT_EQ(TRUE, on);
