@@ -185,9 +185,10 @@ enum SimFaultKind {
 extern "C" {
 #endif
 
-// Empties the model (nodes, faults, call log), after waiting up to 2 s for pending
-// deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the server still
-// holds. Objects that callers still hold
+// Empties the model (nodes, faults, call log, and the parts of the other stand-ins: Core
+// Audio's, CaSimReset, and the maker's libraries', sim/LibrarySim.h), after waiting up to
+// 2 s for pending deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the
+// server still holds. Objects that callers still hold
 // stay alive but answer HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED).
 BOOL __cdecl SimReset(void);
 
@@ -239,8 +240,8 @@ LONG __cdecl SimOverlappingCalls(void);
 // refuses.
 BOOL __cdecl SimSetNoShow(int value);
 
-// Server objects in existence, and sink references the server holds (advise records and
-// pending deliveries and releases). Both are 0 when callers released everything and
+// Server objects in existence (the Core Audio stand-in's included), and sink references the
+// server holds (advise records and pending deliveries and releases). Both are 0 when callers released everything and
 // unadvised every sink (after SimWaitIdle).
 LONG __cdecl SimLiveObjects(void);
 LONG __cdecl SimLiveSinks(void);

@@ -146,6 +146,74 @@ TEST_F(EncoderDiscovery, AnUnreadableHostNodeTypeMatchesOnlyCandidatesWithoutOne
     EXPECT_TRUE(LogHas(L"endpoint@plain.7(")) << "its name was asked of the endpoint found";
 }
 
+// Which outputs belong to the host's hardware: the bus type decides which ids must agree.
+TEST_F(EncoderDiscovery, OutputsOfTheSameHardwareAreFoundByTheirBusTypesIds)
+{
+    // dev's twin differs only in the high bits of the id at byte 28, its cousin also in the
+    // subsystem id.
+    const struct {
+        const char* bus;
+        DWORD outputs;
+    } endpointCases[] = {{"1", 2}, {"3", 1}, {"0", 3}, {"2", 0}};
+    for (const auto& c : endpointCases) {
+        SCOPED_TRACE(testing::Message() << "bus " << c.bus);
+        ASSERT_TRUE(SimReset());
+        std::wstring bus(c.bus, c.bus + 1);
+        std::wstring ids = L" bus=" + bus + L" vendor=0x1102 product=0x0011";
+        Load((L"device dev" + ids + L" subsys=0x1234 revision=0x00010004\n" +
+              L"device twin" + ids + L" subsys=0x1234 revision=0x00020004\n" +
+              L"device cousin" + ids + L" subsys=0x9999 revision=0x00010004\n" +
+              L"endpoint spdif device=dev\nendpoint twinout device=twin\nendpoint cousinout device=cousin\n"
+              L"feature spdif ddl on=0\nfeature twinout ddl on=0\nfeature cousinout ddl on=0\n").c_str());
+        CEncoder model;
+        CComRef<IUnknown> spdif = Endpoint(L"spdif");
+        ASSERT_TRUE(model.SetDevices(nullptr, spdif.get()));
+        EXPECT_EQ(c.outputs ? 1u : 0u, model.Init(ENCODER_DDL));
+        EXPECT_EQ(c.outputs, model.GetDDLOutputCount());
+    }
+
+    // The devices of an HD Audio controller add up what each offers; on other buses the
+    // last matching device gives the result.
+    const struct {
+        const char* bus;
+        DWORD result;
+    } deviceCases[] = {{"3", 1}, {"1", ENCODER_DTSI}};
+    for (const auto& c : deviceCases) {
+        SCOPED_TRACE(testing::Message() << "devices on bus " << c.bus);
+        ASSERT_TRUE(SimReset());
+        std::wstring ids = L" bus=" + std::wstring(c.bus, c.bus + 1) + L" vendor=0x1102 product=0x0011 subsys=0x1234";
+        Load((L"device dev" + ids + L"\ndevice dev2" + ids + L"\nfeature dev ddl on=0\nfeature dev2 dtsi on=0\n").c_str());
+        CEncoder model;
+        CComRef<IUnknown> dev = Device(L"dev");
+        ASSERT_TRUE(model.SetDevices(dev.get(), nullptr));
+        EXPECT_EQ(c.result, model.Init(ENCODER_BOTH));
+    }
+}
+
+// With the extended speaker interface the model works on the device's own modes, which the
+// "NoShow" switch does not hide; with the basic one it sees the list as the user does.
+TEST_F(EncoderDiscovery, TheFiveSpeakerModeIsSoughtOnTheInterfacesOwnIndexesWhenItCan)
+{
+    const struct {
+        const char* name;
+        const wchar_t* kind;
+        DWORD result;
+    } cases[] = {{"extended interface", L"speakersex", 1}, {"basic interface", L"speakers", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SimReset());
+        ASSERT_TRUE(CaSimReset());
+        EncoderDevice device;
+        device.speakers = std::wstring(L"feature spdif ") + c.kind + L" mode0=stereo mode1=5point1 current=0\n";
+        CSimNoShow noShow(1);
+        // The hidden list makes its one mode up from a stereo device format.
+        EXPECT_EQ(c.result, Start(device, ENCODER_BOTH, true,
+                                  (std::wstring(kEncoderCoreAudio) +
+                                   L"property {sim}.spdif deviceformat channels=2 mask=0x3\n").c_str()));
+        m_model.reset();
+    }
+}
+
 TEST_F(EncoderDiscovery, ResetKeepsNothingAndSetDevicesWantsAnObject)
 {
     ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));

@@ -215,6 +215,42 @@ TEST_F(EncoderSwitching, WithoutTheMonitoringLibraryASwitchFailsAndRestores)
     ASSERT_EQ(0u, m_model->SetEncoder(-1, 0, kWindow));
 }
 
+// A speaker mode that cannot be read is not saved: the first backup would keep it and the
+// user's real mode could never be put back.
+TEST_F(EncoderSwitching, AnUnreadableSpeakerModeIsNotSaved)
+{
+    ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
+    ASSERT_TRUE(SimInjectFailure(L"speakersex@spdif", 6, E_FAIL, 1));
+    ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+    GUID saved;
+    EXPECT_FALSE(BackupGuid(&saved));
+    EXPECT_EQ(L"1", Speaker()) << "the five-speaker mode is selected all the same";
+    ASSERT_EQ(0u, m_model->SetEncoder(-1, 0, kWindow));
+}
+
+TEST_F(EncoderSwitching, ABackupKeyIsCutToTheRegistrysPathLength)
+{
+    EncoderDevice device;
+    const std::wstring id = L"{sim}." + std::wstring(300, L'x');
+    device.encoders += L"endpoint long device=dev id=\"" + id + L"\" nodetype={DFF21FE5-F70F-11D0-B917-00A0C9223196}\n"
+                       L"feature long ddl on=0\nfeature long speakersex mode0=stereo mode1=5point1 current=0\n";
+    device.asio.clear();
+    Load(device.Text().c_str());
+    CEncoder model;
+    CComRef<IUnknown> host = Endpoint(L"long");
+    ASSERT_TRUE(model.SetDevices(nullptr, host.get()));
+    ASSERT_EQ(1u, model.Init(ENCODER_DDL));
+    ASSERT_EQ(0u, model.SetEncoder(0, ENCODER_DDL, kWindow)) << "spdif, which carries DTS Interactive too";
+    const std::wstring key = (std::wstring(L"Software\\Norvane Labs\\Bitriver\\Encoder\\") + id).substr(0, 259);
+    GUID saved = GUID_NULL;
+    DWORD size = sizeof(saved);
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"BakSpkConfig", RRF_RT_REG_BINARY, nullptr,
+                                          &saved, &size));
+    EXPECT_TRUE(IsEqualGUID(kStereo, saved));
+    ASSERT_EQ(0u, model.SetEncoder(0, 0, kWindow));
+    RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+}
+
 TEST_F(EncoderSwitching, DeselectNeoPCStepsToTheNextModeOrSwitchesUpmixOff)
 {
     struct Case {
