@@ -10,8 +10,8 @@
 //   context; 1 is the device's index and 7 is 0. It returns 0.
 // - QZGetAvailableAudioEncoders gives the encoders of the ASIO device of that GUID;
 //   QZGetRecommendedDefaultBufferingLatencyOfAudioEncoder the latency that the first ASIO
-//   device listing the encoder gives it. Every other function of QZAudEp.dll answers
-//   SIM_QZ_NOT_MODELLED.
+//   device listing the encoder gives it (SIM_QZ_BAD_RECORD when none does). Every other
+//   function of QZAudEp.dll answers SIM_QZ_NOT_MODELLED.
 // - QZAudMon.dll keeps one monitoring per (ASIO device, output); a start replaces what ran
 //   on that output. Start, stop and status check the device (SIM_QZ_UNKNOWN_DEVICE), the
 //   output, which must be a Core Audio render endpoint of the model

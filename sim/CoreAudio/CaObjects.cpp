@@ -86,7 +86,7 @@ public:
         *out = nullptr;
         HRESULT hr = Model().QueryEndpoint(m_id.c_str());
         if (FAILED(hr))
-            return hr == HRESULT_FROM_WIN32(ERROR_NOT_FOUND) ? hr : E_NOINTERFACE;
+            return hr;
         *out = static_cast<IMMEndpoint*>(this);
         AddRef();
         return S_OK;

@@ -72,6 +72,15 @@ protected:
         SimTest::TearDown();
     }
 
+    // A fresh simulator and registry for the next case of a table.
+    void Restart()
+    {
+        m_model.reset();
+        ASSERT_TRUE(SimReset());
+        ASSERT_TRUE(CaSimReset());
+        ClearBackups();
+    }
+
     static void ClearBackups()
     {
         for (const wchar_t* key : {kBackupKey, L"Software\\Norvane Labs\\Bitriver\\Encoder\\Sound Card"})

@@ -76,8 +76,7 @@ TEST_F(EncoderDiscovery, InitFindsTheOutputsAndChoosesTheMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SimReset());
-        ASSERT_TRUE(CaSimReset());
+        Restart();
         LONG base = SimLiveObjects();
         EncoderDevice device;
         if (c.change)
@@ -201,8 +200,7 @@ TEST_F(EncoderDiscovery, TheFiveSpeakerModeIsSoughtOnTheInterfacesOwnIndexesWhen
     } cases[] = {{"extended interface", L"speakersex", 1}, {"basic interface", L"speakers", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SimReset());
-        ASSERT_TRUE(CaSimReset());
+        Restart();
         EncoderDevice device;
         device.speakers = std::wstring(L"feature spdif ") + c.kind + L" mode0=stereo mode1=5point1 current=0\n";
         CSimNoShow noShow(1);
@@ -210,7 +208,6 @@ TEST_F(EncoderDiscovery, TheFiveSpeakerModeIsSoughtOnTheInterfacesOwnIndexesWhen
         EXPECT_EQ(c.result, Start(device, ENCODER_BOTH, true,
                                   (std::wstring(kEncoderCoreAudio) +
                                    L"property {sim}.spdif deviceformat channels=2 mask=0x3\n").c_str()));
-        m_model.reset();
     }
 }
 

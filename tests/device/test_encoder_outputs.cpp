@@ -49,8 +49,7 @@ TEST_F(EncoderOutputs, DisplayNamesAreDescriptionAndInterfaceWithinTheBuffer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SimReset());
-        ASSERT_TRUE(CaSimReset());
+        Restart();
         ASSERT_EQ(1u, Start(DeviceMode(), ENCODER_BOTH, true, c.properties.c_str()));
         if (c.before)
             c.before();
@@ -67,7 +66,6 @@ TEST_F(EncoderOutputs, DisplayNamesAreDescriptionAndInterfaceWithinTheBuffer)
         EXPECT_FALSE(m_model->GetDDLOutputName(1, buffer.name, FALSE)) << "one output";
         EXPECT_FALSE(m_model->GetDDLOutputName(-1, buffer.name, FALSE));
         EXPECT_FALSE(m_model->GetDDLOutputName(0, nullptr, FALSE));
-        m_model.reset();
     }
 }
 
@@ -157,12 +155,9 @@ TEST_F(EncoderOutputs, StateIsTheEncoderRunningOnTheOutput)
     EXPECT_FALSE(m_model->GetEncoderState(1, &flags, &monitoring)) << "past the last output";
     EXPECT_FALSE(m_model->GetEncoderState(0, nullptr, &monitoring));
     ASSERT_TRUE(SimWaitIdle(5000));
-    m_model.reset();
 
     // Monitoring mode: TRUE whenever the library answers.
-    ASSERT_TRUE(SimReset());
-    ASSERT_TRUE(CaSimReset());
-    ClearBackups();
+    Restart();
     ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
     flags = 7;
     EXPECT_TRUE(m_model->GetEncoderState(0, &flags, &monitoring));

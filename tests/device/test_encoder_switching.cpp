@@ -267,15 +267,13 @@ TEST_F(EncoderSwitching, DeselectNeoPCStepsToTheNextModeOrSwitchesUpmixOff)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SimReset());
-        ASSERT_TRUE(CaSimReset());
+        Restart();
         EncoderDevice device;
         device.upmix = std::wstring(L"feature spdif upmix ") + c.upmix + L"\n";
         ASSERT_EQ(1u, Start(device, ENCODER_BOTH));
         m_model->DeselectNeoPCUpmix();
         EXPECT_EQ(c.current, Value(L"upmix@spdif", L"current"));
         EXPECT_EQ(c.on, Value(L"upmix@spdif", L"on"));
-        m_model.reset();
     }
     // A model without a Neo:PC output touches nothing.
     CEncoder empty;
