@@ -65,6 +65,15 @@ BOOL __cdecl SimSetLibraryLoads(const wchar_t* library, BOOL loads);
 // Whether a monitoring runs on the output (any ASIO device), with its encoder GUID.
 BOOL __cdecl SimMonitorActive(const wchar_t* output, GUID* encoder);
 
+// Switches the encoded monitoring of an output as another program would, through the
+// library: encoder "ddl" or "dtsi" starts it on the first ASIO device listing that encoder
+// (replacing what ran on the output), NULL stops it on every ASIO device (a NULL output:
+// every output). Then, as after a start or stop of QZAudMon.dll, the status broadcast
+// naming window and event MOXEL_EVENT_MONITOR_STATUS follow. Not logged. FALSE for an
+// output that is not a Core Audio render endpoint of the model, or an encoder that no ASIO
+// device lists.
+BOOL __cdecl SimSetMonitoring(const wchar_t* output, const wchar_t* encoder, HWND window);
+
 #ifdef __cplusplus
 }
 #endif
