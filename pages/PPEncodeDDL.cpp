@@ -279,8 +279,7 @@ void CPPEncodeDDL::OnEnable()
         DWORD result = m_pEncoder->SetEncoder(m_nOutput, ENCODER_DDL, m_hWnd);
         m_pEncoder->DeselectNeoPCUpmix();
         if (result != ENCODER_SWITCHED) {
-            SwapSpeakerConfig(key, FALSE);
-            SwapDecoderStates(key, FALSE);
+            RestoreSaved(key);
             ShowStatus(result);
             m_enable.SetCheck(BST_UNCHECKED);
         }
@@ -293,8 +292,18 @@ void CPPEncodeDDL::OnEnable()
         return;
     }
     m_status.SetWindowText(L"");
+    RestoreSaved(key);
+}
+
+void CPPEncodeDDL::RestoreSaved(const CString& key)
+{
     SwapSpeakerConfig(key, FALSE);
-    SwapDecoderStates(key, FALSE);
+    // On a digital endpoint (and on a device alone without Core Audio) the page's backup key
+    // is the encoder model's own: a switch-off, or a monitoring that failed to start, has
+    // then put the decoder switches back already and deleted their backups. Restoring once
+    // more would find none and switch both decoders off.
+    if (!m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key))
+        SwapDecoderStates(key, FALSE);
 }
 
 void CPPEncodeDDL::OnOutputSelChange()

@@ -112,6 +112,9 @@ private:
     // The digital endpoint's id with Core Audio ("" without a digital endpoint), the device
     // name without.
     CString BackupKey() const;
+    // After a switch-off or a failed switch-on: puts back the speaker mode and the decoder
+    // switches saved under key, those that are still saved there.
+    void RestoreSaved(const CString& key);
     bool OnLogo(LPARAM point) const;
     void OnLogoClick();
     void EnableList(BOOL enable);

@@ -25,6 +25,8 @@ struct EncoderScenario {
     // the first of them; else every endpoint has the speaker node type and the page works on
     // the host's objects.
     bool digitalNodeTypes = true;
+    std::wstring encoders = L"feature spdif ddl on=0\nfeature spdif dtsi on=0\n"
+                            L"feature hdmi ddl on=0\nfeature hdmi dtsi on=0\n";
     std::wstring decoders = L"feature dev dolby on=0\nfeature dev dts on=1\n";
     std::wstring more;
 
@@ -37,8 +39,7 @@ struct EncoderScenario {
             L"endpoint spk device=dev nodetype=" + speaker + L"\n"
             L"endpoint spdif device=dev nodetype=" + output + L"\n"
             L"endpoint hdmi device=dev nodetype=" + output + L"\n"
-            L"feature spdif ddl on=0\nfeature spdif dtsi on=0\n"
-            L"feature hdmi ddl on=0\nfeature hdmi dtsi on=0\n"
+            + encoders +
             L"feature spdif upmix on=1 current=0 mode0=1 mode1=11\n"
             L"feature spdif speakersex mode0=stereo mode1=5point1 mode2=7point1 current=0\n"
             L"feature spk speakersex mode0=stereo mode1=5point1 mode2=7point1 current=0\n" + decoders + more;
