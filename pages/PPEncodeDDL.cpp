@@ -8,15 +8,13 @@
 #include "device/moxel/MoxelIds.h"
 #include "device/moxel/MoxelWalk.h"
 #include "host/RegApi.h"
+#include "pages/common/EncoderOutputList.h"
 #include "pages/common/EncoderStatus.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
 
 namespace {
-
-// Buffer of an output's display name, the terminator included.
-const int kNameSize = 260;
 
 const EncoderStatusStrings kStatusStrings = {IDS_DDL_STATUS_ON, IDS_DDL_STATUS_OUTPUT, IDS_DDL_STATUS_DEVICE};
 
@@ -163,53 +161,22 @@ void CPPEncodeDDL::OnCancel()
     DestroyWindow();
 }
 
-void CPPEncodeDDL::EnableList(BOOL enable)
-{
-    m_label.EnableWindow(enable);
-    m_outputs.EnableWindow(enable);
-}
-
 BOOL CPPEncodeDDL::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd)
         return FALSE;
-    if (!m_pEncoder) {
-        EnableList(FALSE);
-        m_status.SetWindowText(L"");
-        return FALSE;
-    }
-    m_outputs.Clear();
-    m_outputs.ResetContent();
-    m_status.SetWindowText(L"");
     bool encoding = false;
-    int count = 0;
-    for (;; ++count) {
-        WCHAR name[kNameSize] = L"";
-        if (!m_pEncoder->GetDDLOutputName(count, name, TRUE))
-            break;
-        m_outputs.AddString(name);
-        DWORD flags = 0;
-        BOOL monitoring = FALSE;
-        if (m_pEncoder->GetEncoderState(count, &flags, &monitoring) && (flags & ENCODER_DDL)) {
+    EncoderOutputView view = {m_label, m_outputs, m_status, &CEncoder::GetDDLOutputName, ENCODER_DDL};
+    if (!RefillEncoderOutputs(view, m_pEncoder.get(), &m_nOutput, [&](BOOL monitoring) {
             encoding = true;
             m_enable.SetCheck(BST_CHECKED);
-            m_outputs.SetCurSel(count);
-            m_nOutput = count;
             if (monitoring)
                 UpdateStatusText();
-        }
-        EnableList(TRUE);
-    }
+        }))
+        return FALSE;
     // The box shows whether an output encodes, whatever the outputs without a state say.
     if (!encoding)
         m_enable.SetCheck(BST_UNCHECKED);
-    if (count > 0 && m_outputs.GetCurSel() < 0) {
-        m_outputs.SetCurSel(0);
-        m_nOutput = 0;
-    } else if (count == 0) {
-        EnableList(FALSE);
-        m_status.SetWindowText(L"");
-    }
     if (!m_bHostPath) {
         m_label.ShowWindow(SW_HIDE);
         m_status.ShowWindow(SW_HIDE);

@@ -117,7 +117,6 @@ private:
     void RestoreSaved(const CString& key);
     bool OnLogo(LPARAM point) const;
     void OnLogoClick();
-    void EnableList(BOOL enable);
 
     CButton m_enable;
     CStatic m_label;
