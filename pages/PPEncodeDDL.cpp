@@ -243,15 +243,17 @@ void CPPEncodeDDL::OnEnable()
     if (m_enable.GetCheck() == BST_CHECKED) {
         SwapSpeakerConfig(key, TRUE);
         SwapDecoderStates(key, TRUE);
+        bool saved = DecoderBackupsStored(key);
         DWORD result = m_pEncoder->SetEncoder(m_nOutput, ENCODER_DDL, m_hWnd);
         m_pEncoder->DeselectNeoPCUpmix();
         if (result != ENCODER_SWITCHED) {
-            RestoreSaved(key);
+            RestoreSaved(key, saved);
             ShowStatus(result);
             m_enable.SetCheck(BST_UNCHECKED);
         }
         return;
     }
+    bool saved = DecoderBackupsStored(key);
     DWORD result = m_pEncoder->SetEncoder(m_nOutput, 0, m_hWnd);
     if (result != ENCODER_SWITCHED) {
         ShowStatus(result);
@@ -259,17 +261,23 @@ void CPPEncodeDDL::OnEnable()
         return;
     }
     m_status.SetWindowText(L"");
-    RestoreSaved(key);
+    RestoreSaved(key, saved);
 }
 
-void CPPEncodeDDL::RestoreSaved(const CString& key)
+bool CPPEncodeDDL::DecoderBackupsStored(const CString& key) const
+{
+    return !m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key);
+}
+
+void CPPEncodeDDL::RestoreSaved(const CString& key, bool savedBefore)
 {
     SwapSpeakerConfig(key, FALSE);
     // On a digital endpoint (and on a device alone without Core Audio) the page's backup key
-    // is the encoder model's own: a switch-off, or a monitoring that failed to start, has
-    // then put the decoder switches back already and deleted their backups. Restoring once
-    // more would find none and switch both decoders off.
-    if (!m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key))
+    // is the encoder model's own: a switch-off, or a monitoring that failed to start, may
+    // then have put the decoder switches back already and deleted their backups. Restoring
+    // once more would find none and switch both decoders off. Backups that were missing
+    // before the switch are restored as they are (both decoders off).
+    if (!savedBefore || DecoderBackupsStored(key))
         SwapDecoderStates(key, FALSE);
 }
 

@@ -213,6 +213,32 @@ TEST_F(DDLPage, SwitchingSavesTheSettingsAndPutsThemBackOnceAndFailuresShow)
     Settle();
 }
 
+TEST_F(DDLPage, SwitchingOffWhatNothingSavedRestoresTheDecodersAsTheyWereNeverSaved)
+{
+    // Device mode on an output with Dolby Digital Live alone: the model switches it without
+    // backups of its own. Another program started the encoding, so nothing is saved.
+    EncoderScenario ddlOnly;
+    ddlOnly.monitoring = false;
+    ddlOnly.encoders = L"feature spdif ddl on=1\nfeature hdmi ddl on=0\n";
+    ddlOnly.decoders = L"feature dev dolby on=1\nfeature dev dts on=1\n";
+    ShowPage(ddlOnly);
+    ASSERT_TRUE(Checked(IDC_DDL_ENABLE));
+    Click(IDC_DDL_ENABLE);
+    EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
+    EXPECT_EQ(L"0,0", Decoders()) << "a restore without backups switches both decoders off";
+    Settle();
+
+    // Saved by the page's own switch-on, they come back as they were.
+    ASSERT_TRUE(SimSetValue(L"dts@dev", L"on", L"1"));
+    Click(IDC_DDL_ENABLE);
+    EXPECT_EQ(L"1,1", Decoders());
+    Settle();
+    Click(IDC_DDL_ENABLE);
+    EXPECT_EQ(L"0,1", Decoders());
+    EXPECT_TRUE(NoBackups(L"{sim}.spdif"));
+    Settle();
+}
+
 TEST_F(DDLPage, AChoiceInTheListNamesTheOutputAndMovesARunningEncoding)
 {
     EncoderScenario host;
