@@ -40,6 +40,18 @@ protected:
         ASSERT_NE(nullptr, Show(*m_ddl));
     }
 
+    // Ends the page and starts the simulator and the backups afresh, for another scenario.
+    void Restart()
+    {
+        Close();
+        m_ddl.reset();
+        ReleaseHost();
+        Settle();
+        SimReset();
+        CaSimReset();
+        ClearBackups();
+    }
+
     // Moves the list's selection without telling the page, so that a refresh shows.
     void Disturb() const { SendMessageW(Control(IDC_DDL_OUTPUTS), CB_SETCURSEL, WPARAM(-1), 0); }
     bool Refreshed() const { return Selection(IDC_DDL_OUTPUTS) != CB_ERR; }
@@ -127,13 +139,7 @@ TEST_F(DDLPage, OnADigitalOutputTheListAndTheStatusStayHidden)
         EXPECT_FALSE(Visible(id)) << "after the next refresh too, control " << id;
     EXPECT_EQ(Loaded(IDS_DDL_STATUS_ON) + L"\n\n" + Loaded(IDS_DDL_STATUS_OUTPUT) + L"\n\n" + kSpdifName,
               Text(IDC_DDL_STATUS));
-    Close();
-    m_ddl.reset();
-    ReleaseHost();
-    Settle();
-    SimReset();
-    CaSimReset();
-    ClearBackups();
+    Restart();
 
     // On the host's objects the page shows its list and names no output in the status.
     EncoderScenario host;
@@ -278,12 +284,7 @@ TEST_F(DDLPage, TheBoxIsCheckedExactlyWhileAnOutputEncodes)
     Click(IDC_DDL_ENABLE);
     EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on")) << "the box switches the output that encodes";
     Settle();
-    Close();
-    m_ddl.reset();
-    ReleaseHost();
-    Settle();
-    SimReset();
-    CaSimReset();
+    Restart();
 
     // Monitoring mode: encoding started and stopped by another program.
     ShowPage();
@@ -344,24 +345,11 @@ TEST_F(DDLPage, EventsAndTheStatusMessageRefreshItFromWhereverTheyCome)
 TEST_F(DDLPage, RefreshesForEndpointChangesThatMayConcernADigitalOutput)
 {
     ShowPage();
-    const struct {
-        const char* name;
-        int kind;
-        const wchar_t* id;
-        bool refreshes;
-    } changes[] = {
-        {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false},
-        {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false},
-        {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true},
-        {"empty id", CASIM_STATE_CHANGED, L"", true},
-        {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true},
-        {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false},
-    };
-    for (const auto& change : changes) {
+    for (const auto& change : kEndpointChanges) {
         Disturb();
         ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
         Settle();
-        EXPECT_EQ(change.refreshes, Refreshed()) << change.name;
+        EXPECT_EQ(change.pageRefreshes, Refreshed()) << change.name;
     }
 }
 
