@@ -4,6 +4,7 @@
 // encoder backups in the registry are removed before and after each test.
 #pragma once
 
+#include <cwchar>
 #include <string>
 
 #include "PageHarness.h"
@@ -135,6 +136,22 @@ protected:
         wchar_t text[512] = {};
         GetWindowTextW(wnd, text, 512);
         return text;
+    }
+
+    // The encoders' hidden monitoring windows ("MonCallback") of this thread.
+    static int HiddenWindows()
+    {
+        int count = 0;
+        EnumThreadWindows(GetCurrentThreadId(), &CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
+        return count;
+    }
+    static BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
+    {
+        wchar_t name[32] = {};
+        GetWindowTextW(wnd, name, 32);
+        if (wcscmp(name, L"MonCallback") == 0)
+            ++*reinterpret_cast<int*>(count);
+        return TRUE;
     }
 
     static std::wstring Loaded(UINT id)

@@ -418,15 +418,6 @@ TEST_F(DDLPage, WithoutCoreAudioTheLogoShowsAndGoesWithEachWindow)
     EXPECT_EQ(128, LogoShown(Control(IDC_DDL_LOGO)));
 }
 
-BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
-{
-    wchar_t name[32] = {};
-    GetWindowTextW(wnd, name, 32);
-    if (wcscmp(name, L"MonCallback") == 0)
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
 TEST_F(DDLPage, OkDestroysThePageWindowAndTheHiddenWindowGoesWithThePage)
 {
     ShowPage();
@@ -436,14 +427,10 @@ TEST_F(DDLPage, OkDestroysThePageWindowAndTheHiddenWindowGoesWithThePage)
     Pump();
     EXPECT_FALSE(IsWindow(page));
     EXPECT_EQ(0, CaSimNotificationClients());
-    int hidden = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&hidden));
-    EXPECT_EQ(1, hidden) << "until the page is deleted";
+    EXPECT_EQ(1, HiddenWindows()) << "until the page is deleted";
     Close();
     m_ddl.reset();
-    hidden = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&hidden));
-    EXPECT_EQ(0, hidden);
+    EXPECT_EQ(0, HiddenWindows());
 }
 
 using EncoderStatusTexts = DDLPage;

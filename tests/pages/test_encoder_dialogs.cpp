@@ -42,23 +42,6 @@ const Twin kTwins[] = {
 // Another program's window, which its own changes name.
 const HWND kElsewhere = reinterpret_cast<HWND>(0x4321);
 
-BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
-{
-    wchar_t name[32] = {};
-    GetWindowTextW(wnd, name, 32);
-    if (wcscmp(name, L"MonCallback") == 0)
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-// Hidden monitoring windows of this thread.
-int HiddenWindows()
-{
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 class EncoderDialogs : public EncoderPageTest {
 protected:
     void TearDown() override
