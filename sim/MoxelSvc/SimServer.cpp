@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 
 using namespace sim;
@@ -179,6 +180,7 @@ extern "C" BOOL __cdecl SimReset(void)
             model.faults.clear();
             model.log.Clear();
             model.lastError.clear();
+            ResetMixers();
         }
         for (INotifySink* sink : sinks)
             sink->Release();
