@@ -50,14 +50,8 @@ BOOL CMixer::LoadTopology(DWORD flags)
         if (entry.flag == MIXER_KIND_PLAYBACK_DEST)
             m_playbackByFlag1 = TRUE;
     }
-    if (flags & MIXER_KIND_PLAYBACK_SOURCE) {
-        const int playback[] = {0, 4, 3};
-        LoadSources(playback, 3, m_playbackSources, subPath);
-    }
-    if (flags & MIXER_KIND_RECORDING_SOURCE) {
-        const int recording[] = {1};
-        LoadSources(recording, 1, m_recordingSources, subPath);
-    }
+    const int playback[] = {0, 4, 3};
+    LoadSourceKinds(flags, playback, 3, subPath);
     return TRUE;
 }
 
@@ -69,21 +63,13 @@ void CMixer::FreeTopology(DWORD flags)
     }
     if (flags & (MIXER_KIND_DEST4 | MIXER_KIND_DEST3))
         FreeControls(m_playbackDest);
-    if (flags & MIXER_KIND_RECORDING_DEST)
-        FreeControls(m_recordingDest);
-    if (flags & MIXER_KIND_PLAYBACK_SOURCE)
-        FreeLines(m_playbackSources);
-    if (flags & MIXER_KIND_RECORDING_SOURCE)
-        FreeLines(m_recordingSources);
+    FreeAllButPlayback(flags);
 }
 
 BOOL CMixer::Close()
 {
-    FreeTopology(MIXER_KIND_PLAYBACK_DEST | MIXER_KIND_RECORDING_DEST | MIXER_KIND_PLAYBACK_SOURCE |
-                 MIXER_KIND_RECORDING_SOURCE | MIXER_KIND_DEST4 | MIXER_KIND_DEST3);
-    m_library.UnInitialize();
-    m_deviceSelected = FALSE;
+    FreeTopology(kMixerKindsAll | MIXER_KIND_DEST4 | MIXER_KIND_DEST3);
+    Unload();
     m_playbackByFlag1 = FALSE;
-    m_device = nullptr;
     return CConsoleControl::Detach();
 }

@@ -37,14 +37,21 @@ bool HiddenLine(DWORD lineType, const wchar_t* displayName)
     return false;
 }
 
-MixerCtrlInfo* FirstControl(MixerLine* line, DWORD type)
+// The line's first control for which match is true; NULL without a line or a match.
+template <class Match>
+MixerCtrlInfo* FirstControlWhere(MixerLine* line, Match match)
 {
     if (!line)
         return nullptr;
     for (MixerCtrlInfo* control : line->controls)
-        if (control->type == type)
+        if (match(*control))
             return control;
     return nullptr;
+}
+
+MixerCtrlInfo* FirstControl(MixerLine* line, DWORD type)
+{
+    return FirstControlWhere(line, [&](const MixerCtrlInfo& control) { return control.type == type; });
 }
 
 } // namespace
@@ -199,6 +206,16 @@ void CMixerLines::LoadSources(const int* destinations, int count, std::vector<Mi
     }
 }
 
+void CMixerLines::LoadSourceKinds(DWORD flags, const int* playbackDestinations, int count, const wchar_t* subPath)
+{
+    if (flags & MIXER_KIND_PLAYBACK_SOURCE)
+        LoadSources(playbackDestinations, count, m_playbackSources, subPath);
+    if (flags & MIXER_KIND_RECORDING_SOURCE) {
+        const int recording[] = {1};
+        LoadSources(recording, 1, m_recordingSources, subPath);
+    }
+}
+
 void CMixerLines::FreeControls(MixerLine& line)
 {
     for (MixerCtrlInfo* control : line.controls)
@@ -213,6 +230,23 @@ void CMixerLines::FreeLines(std::vector<MixerLine*>& lines)
         delete line;
     }
     lines.clear();
+}
+
+void CMixerLines::FreeAllButPlayback(DWORD flags)
+{
+    if (flags & MIXER_KIND_RECORDING_DEST)
+        FreeControls(m_recordingDest);
+    if (flags & MIXER_KIND_PLAYBACK_SOURCE)
+        FreeLines(m_playbackSources);
+    if (flags & MIXER_KIND_RECORDING_SOURCE)
+        FreeLines(m_recordingSources);
+}
+
+void CMixerLines::Unload()
+{
+    m_library.UnInitialize();
+    m_deviceSelected = FALSE;
+    m_device = nullptr;
 }
 
 // ---- Lines ----
@@ -335,24 +369,17 @@ MixerCtrlInfo* CMixerLines::FindControlByType(DWORD kind, UINT line, DWORD type)
 
 MixerCtrlInfo* CMixerLines::FindControlByName(DWORD kind, UINT line, const wchar_t* text)
 {
-    MixerLine* found = Line(kind, line);
-    if (!found || !text)
+    if (!text)
         return nullptr;
-    for (MixerCtrlInfo* control : found->controls)
-        if (NameOf(control->name).find(text) != std::wstring::npos)
-            return control;
-    return nullptr;
+    return FirstControlWhere(Line(kind, line), [&](const MixerCtrlInfo& control) {
+        return NameOf(control.name).find(text) != std::wstring::npos;
+    });
 }
 
 MixerCtrlInfo* CMixerLines::FindLineControlById(DWORD kind, UINT line, DWORD controlId)
 {
-    MixerLine* found = Line(kind, line);
-    if (!found)
-        return nullptr;
-    for (MixerCtrlInfo* control : found->controls)
-        if (control->controlId == controlId)
-            return control;
-    return nullptr;
+    return FirstControlWhere(Line(kind, line),
+                             [&](const MixerCtrlInfo& control) { return control.controlId == controlId; });
 }
 
 MixerCtrlInfo* CMixerLines::FindControlById(DWORD controlId, DWORD* kind, UINT* line, UINT* control)
@@ -521,14 +548,8 @@ BOOL CMixerTopology::LoadTopology(DWORD flags)
     if ((flags & MIXER_KIND_RECORDING_DEST) &&
         LoadDestination(1, m_recordingDest, false, subPath) == LineLoad::ControlsFailed)
         return FALSE;
-    if (flags & MIXER_KIND_PLAYBACK_SOURCE) {
-        const int playback[] = {0};
-        LoadSources(playback, 1, m_playbackSources, subPath);
-    }
-    if (flags & MIXER_KIND_RECORDING_SOURCE) {
-        const int recording[] = {1};
-        LoadSources(recording, 1, m_recordingSources, subPath);
-    }
+    const int playback[] = {0};
+    LoadSourceKinds(flags, playback, 1, subPath);
     return TRUE;
 }
 
@@ -536,20 +557,12 @@ void CMixerTopology::FreeTopology(DWORD flags)
 {
     if (flags & MIXER_KIND_PLAYBACK_DEST)
         FreeControls(m_playbackDest);
-    if (flags & MIXER_KIND_RECORDING_DEST)
-        FreeControls(m_recordingDest);
-    if (flags & MIXER_KIND_PLAYBACK_SOURCE)
-        FreeLines(m_playbackSources);
-    if (flags & MIXER_KIND_RECORDING_SOURCE)
-        FreeLines(m_recordingSources);
+    FreeAllButPlayback(flags);
 }
 
 BOOL CMixerTopology::Close()
 {
-    FreeTopology(MIXER_KIND_PLAYBACK_DEST | MIXER_KIND_RECORDING_DEST | MIXER_KIND_PLAYBACK_SOURCE |
-                 MIXER_KIND_RECORDING_SOURCE);
-    m_library.UnInitialize();
-    m_deviceSelected = FALSE;
-    m_device = nullptr;
+    FreeTopology(kMixerKindsAll);
+    Unload();
     return TRUE;
 }

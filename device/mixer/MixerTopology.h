@@ -30,6 +30,8 @@ enum : DWORD {
     MIXER_KIND_PLAYBACK_SOURCE = 4,
     MIXER_KIND_RECORDING_SOURCE = 8,
 };
+const DWORD kMixerKindsAll =
+    MIXER_KIND_PLAYBACK_DEST | MIXER_KIND_RECORDING_DEST | MIXER_KIND_PLAYBACK_SOURCE | MIXER_KIND_RECORDING_SOURCE;
 
 // One line as the topology keeps it.
 struct MixerLine {
@@ -132,12 +134,18 @@ protected:
     // freed first); on success the line takes the record and, when named, its display
     // name and visibility. Controls read before a failure stay in the line.
     LineLoad LoadDestination(int destination, MixerLine& line, bool named, const wchar_t* subPath);
-    // Positions on the first of the destinations that answers (none answering, the
-    // enumeration runs all the same) and replaces lines with its source lines; a source line
-    // whose controls cannot be read is left out.
-    void LoadSources(const int* destinations, int count, std::vector<MixerLine*>& lines, const wchar_t* subPath);
+    // Flags 4 and 8: replaces the playback source lines with those of the first of
+    // playbackDestinations that the library can position on (none answering, the
+    // enumeration runs all the same), and the recording source lines with those of
+    // destination 1. A source line whose controls cannot be read is left out.
+    void LoadSourceKinds(DWORD flags, const int* playbackDestinations, int count, const wchar_t* subPath);
     static void FreeControls(MixerLine& line);
     static void FreeLines(std::vector<MixerLine*>& lines);
+    // Frees what flags name of the recording destination and the source lines; the
+    // playback destination is each twin's own.
+    void FreeAllButPlayback(DWORD flags);
+    // Unloads the library, clears the device-selected flag and forgets the device.
+    void Unload();
     // The mixer registry path of device (attached to regPath, which the caller keeps for
     // the load), after its first backslash, in holder; NULL when there is none.
     static const wchar_t* ReadSubPath(IUnknown* device, CMoxelMixerRegPath& regPath, CWideStrBuf& holder);
@@ -153,6 +161,7 @@ protected:
     IUnknown* m_device = nullptr;  // kept without a reference; only its registry path is read
 
 private:
+    void LoadSources(const int* destinations, int count, std::vector<MixerLine*>& lines, const wchar_t* subPath);
     bool LoadControls(std::vector<MixerCtrlInfo*>& controls);
     static void NameLine(MixerLine& line, const wchar_t* subPath);
     std::vector<MixerLine*>* Sources(DWORD kind);

@@ -321,15 +321,22 @@ DWORD GetNextCtrlInfo(MixCall& call)
     return StepControl(call, false);
 }
 
+// The control a call by control id names (its first argument) on the current device.
+DWORD CalledControl(const MixCall& call, MixControl** control)
+{
+    if (!call.Device())
+        return MIXSIM_NO_DEVICE;
+    *control = call.Control(1);
+    return *control ? static_cast<DWORD>(MIXER_OK) : static_cast<DWORD>(MIXSIM_NOT_FOUND);
+}
+
 // The calls by control id: read the current value (and for "GetVolumeByCtrlID" the extra
 // value) into the pointers, or write the value.
 DWORD ReadControl(MixCall& call)
 {
-    if (!call.Device())
-        return MIXSIM_NO_DEVICE;
-    MixControl* control = call.Control(1);
-    if (!control)
-        return MIXSIM_NOT_FOUND;
+    MixControl* control = nullptr;
+    if (DWORD result = CalledControl(call, &control))
+        return result;
     DWORD* value = call.Pointer<DWORD>(2);
     if (!value)
         return MIXSIM_BAD_ARGUMENT;
@@ -348,23 +355,19 @@ DWORD GetVolumeByCtrlID(MixCall& call)
 
 DWORD WriteControl(MixCall& call)
 {
-    if (!call.Device())
-        return MIXSIM_NO_DEVICE;
-    MixControl* control = call.Control(1);
-    if (!control)
-        return MIXSIM_NOT_FOUND;
+    MixControl* control = nullptr;
+    if (DWORD result = CalledControl(call, &control))
+        return result;
     control->value = call.args[2];
     return MIXER_OK;
 }
 
 DWORD MxCtrlCallback(MixCall& call)
 {
-    if (!call.Device())
-        return MIXSIM_NO_DEVICE;
-    MixControl* control = call.Control(1);
+    MixControl* control = nullptr;
+    if (DWORD result = CalledControl(call, &control))
+        return result;
     auto* info = call.Pointer<MixerCtrlInfo>(2);
-    if (!control)
-        return MIXSIM_NOT_FOUND;
     if (!info)
         return MIXSIM_BAD_ARGUMENT;
     Fill(*control, info);

@@ -105,8 +105,7 @@ protected:
     static std::wstring LineName(MixerLine* line) { return line ? line->info.name : L"<none>"; }
 
     CComRef<IUnknown> m_device;
-    const DWORD kAll = MIXER_KIND_PLAYBACK_DEST | MIXER_KIND_RECORDING_DEST | MIXER_KIND_PLAYBACK_SOURCE |
-                       MIXER_KIND_RECORDING_SOURCE;
+    const DWORD kAll = kMixerKindsAll;
 };
 
 TEST_F(MixerTopologyTest, LinesAreNamedAndShownFromTheRegistry)
