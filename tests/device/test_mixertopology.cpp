@@ -36,6 +36,10 @@ const wchar_t kMixer[] =
     L"mixersource mx playback name=CD id=0x60 type=5\n"
     L"mixersource mx playback name=Long id=0x70 type=5\n"
     L"mixerctrl mx 0x70 name=\"Long Volume\" id=0x71\n"
+    L"mixersource mx playback name=Phone id=0xB0 type=3\n"
+    L"mixersource mx playback name=\"PC Speaker\" id=0xC0 type=10\n"
+    L"mixersource mx playback name=\"Wave DS\" id=0xD0 type=11\n"
+    L"mixersource mx playback name=\"MIDI Synth\" id=0xE0 type=11\n"
     L"mixersource mx recording name=\"Mic In\" id=0x80 type=5 selected=1\n"
     L"mixerctrl mx 0x80 name=\"Mic Boost\" id=0x81 type=7 flags=0x40\n"
     L"mixersource mx recording name=\"Line In\" id=0x90 type=1\n"
@@ -46,7 +50,7 @@ const wchar_t kMixer[] =
 const std::wstring kFullLineName(80, L'N');
 
 // Playback source lines in the fixture's order.
-enum { kLineIn, kMic, kWave, kSynth, kAux, kCD, kLong, kPlaybackLines };
+enum { kLineIn, kMic, kWave, kSynth, kAux, kCD, kLong, kPhone, kSpeaker, kWaveDS, kMidi, kPlaybackLines };
 
 class MixerTopologyTest : public MixerTest {
 protected:
@@ -70,6 +74,8 @@ protected:
             {L"Master", L"Speakers"}, {L"Recording", L"Recording Mixer"}, {L"Line In", L"Line In"},
             {L"Mic", L"Microphone"}, {L"Wave", L"wave"},                  {L"SW Synth", L"Wave Out"},
             {L"CD", L"CD Audio"},    {L"Long", kLongName},                {L"Mic In", L"Microphone In"},
+            {L"Phone", L"Telephone"}, {L"PC Speaker", L"PC Speaker"},      {L"Wave DS", L"WAVEDS"},
+            {L"MIDI Synth", L"midi"},
         };
         for (const auto& n : names)
             ASSERT_TRUE(machine.WriteString(key.c_str(), n.line, n.name));
@@ -128,6 +134,10 @@ TEST_F(MixerTopologyTest, LinesAreNamedAndShownFromTheRegistry)
         {"type 5", MIXER_KIND_PLAYBACK_SOURCE, kMic, TRUE, L"Microphone"},
         {"type 11 \"wave\" in any case is hidden", MIXER_KIND_PLAYBACK_SOURCE, kWave, FALSE, L"wave"},
         {"type 11 \"Wave Out\"", MIXER_KIND_PLAYBACK_SOURCE, kSynth, TRUE, L"Wave Out"},
+        {"type 11 \"WaveDS\" in any case is hidden", MIXER_KIND_PLAYBACK_SOURCE, kWaveDS, FALSE, L"WAVEDS"},
+        {"type 11 \"MIDI\" in any case is hidden", MIXER_KIND_PLAYBACK_SOURCE, kMidi, FALSE, L"midi"},
+        {"type 3 is hidden", MIXER_KIND_PLAYBACK_SOURCE, kPhone, FALSE, L"Telephone"},
+        {"type 10 is hidden", MIXER_KIND_PLAYBACK_SOURCE, kSpeaker, FALSE, L"PC Speaker"},
         {"no value: hidden, no name", MIXER_KIND_PLAYBACK_SOURCE, kAux, FALSE, L""},
         {"no controls", MIXER_KIND_PLAYBACK_SOURCE, kCD, TRUE, L"CD Audio"},
         {"a long name keeps 63 characters", MIXER_KIND_PLAYBACK_SOURCE, kLong, TRUE, kLongNameKept},
