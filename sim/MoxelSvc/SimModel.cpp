@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 #include "sim/MoxelSvc/SimThread.h"
 
@@ -252,6 +253,9 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
     if (words.empty())
         return true;
     const std::wstring statement = Lower(words[0]);
+    // Mixer devices of the simulated mixer library (SimMixer.cpp).
+    if (IsMixerStatement(statement))
+        return LoadMixerStatement(words, error);
     Values values;
     if (!ParseValues(words, statement == L"feature" ? 3 : 2, &values, error))
         return false;
