@@ -461,6 +461,8 @@ struct IMoxelDTSNeoPC : public IMoxelUpmixMode {
     STDMETHOD(GetLevelRange)(float* minimum, float* maximum, float* step, float* extra) PURE;  // 8
     STDMETHOD(GetLevel)(float* level) PURE;                                                  // 9
     STDMETHOD(SetLevel)(float level) PURE;                                                   // 10
+};
+
 // ---- Console objects ----
 
 // The object a console control (CConsoleControl) is attached to; no page attaches one. Slot
