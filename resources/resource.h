@@ -110,3 +110,10 @@
 #define IDC_HDMI_APPLY_SPEAKERS 3024  // HDMI settings: apply the output's speaker layout (button)
 #define IDC_HDMI_NO_LAYOUT      3025  // HDMI settings: notice that there is no layout to apply
 #define IDC_HDMI_CLOSE          3026  // HDMI settings: close (button)
+
+// Jack page (602)
+#define IDS_JACK_FUNCTION_64    212   // jack page: the label of a jack function of type 64
+#define IDS_JACK_FUNCTION_128   213   // jack page: the label of a jack function of type 128
+#define IDC_JACK_LABEL          2111  // jack page: text that belongs with the switch
+#define IDC_JACK_ON             2113  // jack page: switch value 1 (radio)
+#define IDC_JACK_OFF            2114  // jack page: switch value 0 (radio)

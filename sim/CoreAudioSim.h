@@ -151,7 +151,8 @@ int __cdecl CaSimNotify(int kind, const wchar_t* id, DWORD value, const PROPERTY
 LONG __cdecl CaSimNotificationClients(void);
 
 // Objects of the stand-in in existence (enumerators, collections, devices, property
-// stores); SimLiveObjects counts them too.
+// stores, and the topologies, parts, part lists and controls); SimLiveObjects counts them
+// too.
 LONG __cdecl CaSimLiveObjects(void);
 
 // Number of logged calls named call (NULL: any).
@@ -162,6 +163,20 @@ int __cdecl CaSimGetCallLog(wchar_t* buffer, int size);
 void __cdecl CaSimClearCallLog(void);
 
 #ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+#include <string>
+
+// The whole call log as one text.
+inline std::wstring CaSimCallLog()
+{
+    int length = CaSimGetCallLog(nullptr, 0);
+    std::wstring log(static_cast<size_t>(length) + 1, L'\0');
+    CaSimGetCallLog(&log[0], length + 1);
+    log.resize(static_cast<size_t>(length));
+    return log;
 }
 #endif
 

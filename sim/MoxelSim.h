@@ -122,7 +122,11 @@
 //         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>#I") and
 //                                                            the functions (type T) it can
 //                                                            take
-//                         jackI.function=N                  its current function
+//                         jackI.function=N                  its current function; SetFunction
+//                                                            raises 2115 (code 0, value: the
+//                                                            index) on the jack, SimSetValue
+//                                                            of it 2115 on the enumerator
+//                                                            ("jacks@<node>")
 //                         jackI.functionif=0                no function interface
 //                                                            ("jackfunctions@<node>#I")
 //                         jackI.aux=N                       an auxiliary interface giving N

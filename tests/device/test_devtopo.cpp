@@ -86,9 +86,7 @@ std::wstring PartOf(IAudioAutoGainControl* agc)
     CaSimClearCallLog();
     BOOL enabled = FALSE;
     agc->GetEnabled(&enabled);
-    wchar_t log[256] = L"";
-    CaSimGetCallLog(log, 256);
-    std::wstring text = log;
+    std::wstring text = CaSimCallLog();
     size_t open = text.find(L"GetEnabled(");
     size_t close = text.find(L')', open);
     return open == std::wstring::npos || close == std::wstring::npos ? L"" : text.substr(open + 11, close - open - 11);
@@ -96,11 +94,7 @@ std::wstring PartOf(IAudioAutoGainControl* agc)
 
 std::string CallLogOf()
 {
-    int length = CaSimGetCallLog(nullptr, 0);
-    std::wstring log(size_t(length) + 1, L'\0');
-    CaSimGetCallLog(&log[0], length + 1);
-    log.resize(size_t(length));
-    return SimTest::Narrow(log.c_str());
+    return SimTest::Narrow(CaSimCallLog().c_str());
 }
 
 IAudioAutoGainControl* const kUntouched = reinterpret_cast<IAudioAutoGainControl*>(0x1234);
@@ -311,7 +305,7 @@ TEST_F(TopologySearch, MuteSelectorAndControlChangesOfTheFoundPart)
     EXPECT_EQ(5u, NotifyWindow::value);
     EXPECT_EQ(GetCurrentProcessId(), NotifyWindow::record.senderProcessId);
     EXPECT_TRUE(IsEqualGUID(context, NotifyWindow::record.eventContext));
-    EXPECT_NE(std::string::npos, CallLogOf().find("RegisterControlChangeCallback({sim}.spk#3,IAudioMute) = 0x0"))
+    EXPECT_NE(std::string::npos, CallLogOf().find("RegisterControlChangeCallback({sim}.spk#3,IAudioMute) = 0x00000000"))
         << "on the part found, for its first control";
 
     EXPECT_EQ(0, helper.UnregisterControlChange());

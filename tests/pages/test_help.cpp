@@ -10,6 +10,7 @@
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
+#include "pages/PPJack.h"
 #include "pages/PPSpdifIO.h"
 
 namespace {
@@ -36,7 +37,8 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature dev dolby on=0 s2=0\n"
            L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n"
            L"feature spk headphone ids=1 setting1=0\n"
-           L"feature dev hdmi out0.mode=0\n");
+           L"feature dev hdmi out0.mode=0\n"
+           L"feature dev jacks jack0.functions=64,128\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -50,6 +52,7 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"S/PDIF", &Made<CPPSpdifIO>, 621, &InitOf<CPPSpdifIO>},
         {"digital output", &Made<CPPDigital>, 606, &InitOf<CPPDigital>},
         {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
+        {"jack", &Made<CPPJack>, 602, &InitOf<CPPJack>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {
