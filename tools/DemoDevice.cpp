@@ -69,7 +69,8 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow)
     auto getDevice = ProcAddress<PFN_SimGetDevice>(sim_, "SimGetDevice");
     auto getEndpoint = ProcAddress<PFN_SimGetEndpoint>(sim_, "SimGetEndpoint");
     setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
-    if (!reset || !load || !lastError || !getDevice || !getEndpoint || !setNoShow_)
+    waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
+    if (!reset || !load || !lastError || !getDevice || !getEndpoint || !setNoShow_ || !waitIdle_)
         return false;
     reset();
     // "NoShow" hides the speaker list: the headphone page then offers its headphone switch.
@@ -89,6 +90,12 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow)
     return device_ != nullptr;
 }
 
+void DemoDevice::WaitIdle() const
+{
+    if (waitIdle_)
+        waitIdle_(5000);
+}
+
 void DemoDevice::Close()
 {
     if (device_)
@@ -99,6 +106,7 @@ void DemoDevice::Close()
     if (setNoShow_)
         setNoShow_(-1);
     setNoShow_ = nullptr;
+    waitIdle_ = nullptr;
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;

@@ -16,6 +16,10 @@ public:
     // not available. noShow sets "NoShow" until Close.
     bool Open(const wchar_t* folder, bool noShow = false);
     void Close();
+    // Waits until the simulated server has delivered its pending events and let go of the
+    // module's sinks (it releases them a while after an unadvise): the module may be
+    // unloaded only then.
+    void WaitIdle() const;
 
     IUnknown* Device() const { return device_; }
     IUnknown* Endpoint() const { return endpoint_; }
@@ -25,4 +29,5 @@ private:
     IUnknown* endpoint_ = nullptr;
     HMODULE sim_ = nullptr;
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
+    BOOL(__cdecl* waitIdle_)(DWORD) = nullptr;
 };
