@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "device/coreaudio/ControlChangeNotify.h"
 #include "device/coreaudio/DevTopoHelper.h"
@@ -265,6 +266,41 @@ struct NotifyWindow {
 int NotifyWindow::received = 0;
 WPARAM NotifyWindow::value = 0;
 ControlChangeRecord NotifyWindow::record = {};
+
+// The receiver on its own: each notification posted with its record, a missing event
+// context read as GUID_NULL, the records valid until the ring comes round to them.
+TEST_F(TopologySearch, TheReceiverPostsEveryNotificationWithItsRecord)
+{
+    NotifyWindow window;
+    ASSERT_NE(nullptr, window.handle);
+    auto* notify = new CControlChangeNotify(window.handle, 9, 2);
+    void* other = &window;
+    EXPECT_EQ(E_NOINTERFACE, notify->QueryInterface(__uuidof(IPart), &other));
+    EXPECT_EQ(nullptr, other);
+
+    const GUID first = {0x1, 0x2, 0x3, {4, 4, 4, 4, 4, 4, 4, 4}};
+    const GUID last = {0x5, 0x6, 0x7, {8, 8, 8, 8, 8, 8, 8, 8}};
+    EXPECT_EQ(S_OK, notify->OnNotify(101, &first));
+    EXPECT_EQ(S_OK, notify->OnNotify(102, nullptr));
+    EXPECT_EQ(S_OK, notify->OnNotify(103, &last));
+    std::vector<MSG> posted;
+    MSG message;
+    while (PeekMessageW(&message, window.handle, WM_CONTROL_CHANGE_NOTIFY, WM_CONTROL_CHANGE_NOTIFY, PM_REMOVE))
+        posted.push_back(message);
+    ASSERT_EQ(3u, posted.size()) << "one message per notification";
+    for (const MSG& m : posted)
+        EXPECT_EQ(9u, m.wParam);
+    // The first record's slot holds the third now; the two after it are still there.
+    const auto* second = reinterpret_cast<const ControlChangeRecord*>(posted[1].lParam);
+    const auto* third = reinterpret_cast<const ControlChangeRecord*>(posted[2].lParam);
+    EXPECT_EQ(102u, second->senderProcessId);
+    EXPECT_TRUE(IsEqualGUID(GUID_NULL, second->eventContext)) << "no context reads as GUID_NULL";
+    EXPECT_EQ(103u, third->senderProcessId);
+    EXPECT_TRUE(IsEqualGUID(last, third->eventContext));
+
+    EXPECT_EQ(S_OK, notify->Reset());
+    EXPECT_EQ(0u, notify->Release());
+}
 
 // The queries no page makes: the mute and the input selector, and the control-change
 // receiver on the found part.

@@ -19,6 +19,9 @@ namespace {
 const wchar_t kDevice[] = L"device dev playback=\"Speakers [Sim]\" bus=1 vendor=0x1102 product=0x0011\n";
 const wchar_t kWireless[] = L"device dev playback=\"Speakers [Sim]\" bus=0 vendor=0x9E5B product=0x6C1F\n";
 const wchar_t kJacks[] = L"feature dev jacks jack0.functions=64,128 jack0.function=1\n";
+// Two jacks whose functions come in opposite orders and are set to opposite values.
+const wchar_t kTwoJacks[] = L"feature dev jacks jack0.functions=64,128 jack0.function=1"
+                            L" jack1.functions=128,64 jack1.function=0\n";
 // The topology part and the mixer switch that the registry value "DigitalSwitch" names.
 const wchar_t kTopology[] = L"topology {sim}.spk\n"
                             L"part {sim}.spk 1 connector to=2\n"
@@ -121,6 +124,8 @@ TEST_F(JackPage, ExistsWithTheFirstBackEndAndShowsItsSwitch)
          L"", L"", true, nullptr, 0, TRUE, {output, output, false, true, true}},
         {"a jack whose function cannot be read", kDevice, kJacks, nullptr, L"", L"", true, nullptr, 4, TRUE,
          {input, output, false, false, false}},
+        {"a later jack overwrites the labels and the value", kDevice, kTwoJacks, nullptr, L"", L"", true, nullptr, 0,
+         TRUE, {output, input, false, true, true}},
         {"the gain control of the part the registry names", kDevice, L"", L"Digital IO", kTopology, L"", true,
          nullptr, 0, TRUE, {enabled, disabled, true, false, true}},
         {"a gain control that cannot be read shows off", kDevice, L"", L"digital io", kTopology, L"", true,
@@ -181,6 +186,26 @@ TEST_F(JackPage, AJackTakesOnlyAChangeAndItsEventRefreshesThePage)
     EXPECT_FALSE(Checked(IDC_JACK_ON));
     EXPECT_EQ(E_FAIL, CPPJack::OnDeviceEvent(2115, 0, 0, nullptr));
     EXPECT_FALSE(page.Restore(1, 2));
+    Close();
+}
+
+TEST_F(JackPage, AClickGoesToTheFirstJackWhoseFunctionWasRead)
+{
+    Load(kDevice, kTwoJacks, nullptr, L"", L"", true);
+    CPPJack page;
+    page.Construct(IDD_PP_JACK, 0);
+    ASSERT_TRUE(page.Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(page));
+    ASSERT_TRUE(Checked(IDC_JACK_OFF)) << "the page shows the later jack";
+
+    SimClearCallLog();
+    Click(IDC_JACK_ON);
+    EXPECT_EQ(0, LogCount(L".5(")) << "jack 0 has function 1 already";
+    Click(IDC_JACK_OFF);
+    EXPECT_EQ(1, LogCount(L"jackfunctions@dev#0.5(0) = 0x00000000"));
+    EXPECT_EQ(0, LogCount(L"jackfunctions@dev#1.5("));
+    EXPECT_EQ(L"0", ValueOf(L"jacks@dev", L"jack0.function"));
+    EXPECT_EQ(L"0", ValueOf(L"jacks@dev", L"jack1.function"));
     Close();
 }
 
