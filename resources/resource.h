@@ -153,3 +153,10 @@
 #define IDC_DDLDLG_STATUS           2808  // ... status text
 #define IDC_DDLDLG_OK               2816  // ... OK
 #define IDC_DTSIDLG_OK              2817  // DTS Interactive output dialog: OK
+
+// Jack page (602)
+#define IDS_JACK_FUNCTION_64    212   // jack page: the label of a jack function of type 64
+#define IDS_JACK_FUNCTION_128   213   // jack page: the label of a jack function of type 128
+#define IDC_JACK_LABEL          2111  // jack page: text that belongs with the switch
+#define IDC_JACK_ON             2113  // jack page: switch value 1 (radio)
+#define IDC_JACK_OFF            2114  // jack page: switch value 0 (radio)

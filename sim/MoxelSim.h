@@ -49,7 +49,9 @@
 //         exactbitplay    on=0|1                            event 2082 (code 0, value: on)
 //         exactbitrec     on=0|1                            event 2083 (code 0, value: on)
 //         feature         supported={GUID},{GUID}...        IsSupported answers these
-//         mixerregpath    path="..."                        GetRegPath's text
+//         mixerregpath    path="..."                        GetRegPath's text; a path as
+//                                                           long as the buffer fills it
+//                                                           without a NUL
 //         audioprocessing rates=N,N,... rate=N flag=N       one clock (flag default 0);
 //                         clockI.rates= clockI.rate= clockI.flag=  clock number I
 //                                                           event 2068 (code 0, value: rate)
@@ -120,7 +122,11 @@
 //         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>#I") and
 //                                                            the functions (type T) it can
 //                                                            take
-//                         jackI.function=N                  its current function
+//                         jackI.function=N                  its current function; SetFunction
+//                                                            raises 2115 (code 0, value: the
+//                                                            index) on the jack, SimSetValue
+//                                                            of it 2115 on the enumerator
+//                                                            ("jacks@<node>")
 //                         jackI.functionif=0                no function interface
 //                                                            ("jackfunctions@<node>#I")
 //                         jackI.aux=N                       an auxiliary interface giving N
@@ -156,6 +162,9 @@
 //   asio <name> ...
 //       An ASIO device of the maker's libraries (sim/LibrarySim.h).
 //
+// The mixer devices of the simulated mixer library, sndctlu.dll, have statements of their
+// own in the same text: mixer, mixerdest, mixersource, mixerctrl (sim/MixerSim.h).
+//
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011
 //   endpoint spk device=dev
@@ -185,7 +194,7 @@ enum SimFaultKind {
 extern "C" {
 #endif
 
-// Empties the model (nodes, faults, call log, and the parts of the other stand-ins: Core
+// Empties the model (nodes, mixer devices, faults, call log, and the parts of the other stand-ins: Core
 // Audio's, CaSimReset, and the maker's libraries', sim/LibrarySim.h), after waiting up to
 // 2 s for pending deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the
 // server still holds. Objects that callers still hold

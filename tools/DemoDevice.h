@@ -17,6 +17,10 @@ public:
     // speakers' ("spk", the host's), or the S/PDIF output's ("spdif").
     bool Open(const wchar_t* folder, bool noShow = false, const wchar_t* endpoint = L"spk");
     void Close();
+    // Waits until the simulated server has delivered its pending events and let go of the
+    // module's sinks (it releases them a while after an unadvise): the module may be
+    // unloaded only then.
+    void WaitIdle() const;
 
     IUnknown* Device() const { return device_; }
     IUnknown* Endpoint() const { return endpoint_; }
@@ -26,4 +30,5 @@ private:
     IUnknown* endpoint_ = nullptr;
     HMODULE sim_ = nullptr;
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
+    BOOL(__cdecl* waitIdle_)(DWORD) = nullptr;
 };

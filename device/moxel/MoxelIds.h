@@ -187,6 +187,10 @@ enum : DWORD {
     MOXEL_EVENT_HDMI_INPUT = 2132,   // an HDMI input changed
     MOXEL_EVENT_HDMI = 2133,         // the device's HDMI part changed (its switch)
 };
+// A jack's function changed; raised on the jack and on the jack enumerator.
+enum : DWORD {
+    MOXEL_EVENT_JACK = 2115,
+};
 
 // ---- Upmix, its modes and the monitoring status ----
 // {24A019C9-CC42-4D0A-B2B6-C9B936634D08}

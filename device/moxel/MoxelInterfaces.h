@@ -462,3 +462,26 @@ struct IMoxelDTSNeoPC : public IMoxelUpmixMode {
     STDMETHOD(GetLevel)(float* level) PURE;                                                  // 9
     STDMETHOD(SetLevel)(float level) PURE;                                                   // 10
 };
+
+// ---- Console objects ----
+
+// The object a console control (CConsoleControl) is attached to; no page attaches one. Slot
+// 18 gives the device object it belongs to.
+struct IMoxelConsoleObject : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Reserved7)() PURE;
+    STDMETHOD(Reserved8)() PURE;
+    STDMETHOD(Reserved9)() PURE;
+    STDMETHOD(Reserved10)() PURE;
+    STDMETHOD(Reserved11)() PURE;
+    STDMETHOD(Reserved12)() PURE;
+    STDMETHOD(Reserved13)() PURE;
+    STDMETHOD(Reserved14)() PURE;
+    STDMETHOD(Reserved15)() PURE;
+    STDMETHOD(Reserved16)() PURE;
+    STDMETHOD(Reserved17)() PURE;
+    STDMETHOD(GetDevice)(IUnknown** device) PURE;  // 18
+};

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 #include "sim/MoxelSvc/SimThread.h"
 
@@ -53,7 +54,7 @@ const FeatureKind kFeatureKinds[] = {
     {L"headphone", &IID_IMoxelHeadphone, MOXEL_EVENT_HEADPHONE, L"ids setting#"},
     {L"hdmi", &IID_IMoxelHdmiDevice, MOXEL_EVENT_HDMI,
      L"on out#.modes out#.mode out#.setting# out#.mask in#.modes in#.mode in#.on"},
-    {L"jacks", &IID_IMoxelJackEnum, 0,
+    {L"jacks", &IID_IMoxelJackEnum, MOXEL_EVENT_JACK,
      L"jack#.functions jack#.function jack#.functionif jack#.aux jack#.flags jack#.kind jack#.mask jack#.endpoint"},
     {L"rrx", &IID_IMoxelRrx, 0, L""},
     // The upmix with its mode objects and their typed interfaces (SimUpmix.cpp).
@@ -252,6 +253,9 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
     if (words.empty())
         return true;
     const std::wstring statement = Lower(words[0]);
+    // Mixer devices of the simulated mixer library (SimMixer.cpp).
+    if (IsMixerStatement(statement))
+        return LoadMixerStatement(words, error);
     Values values;
     if (!ParseValues(words, statement == L"feature" ? 3 : 2, &values, error))
         return false;

@@ -445,6 +445,11 @@ public:
             std::string path = ToAnsi(feature.values.Text(L"path"));
             if (out)
                 *out = static_cast<DWORD>(path.size() + 1);
+            // A path as long as the buffer fills it without a NUL, as a device may.
+            if (path.size() == size) {
+                memcpy(buffer, path.data(), size);
+                return S_OK;
+            }
             bool fits = path.size() < size;
             size_t length = fits ? path.size() : size - 1;
             memcpy(buffer, path.data(), length);

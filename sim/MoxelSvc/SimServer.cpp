@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 
 using namespace sim;
@@ -180,6 +181,7 @@ extern "C" BOOL __cdecl SimReset(void)
             model.log.Clear();
             model.lastError.clear();
             model.libraries.Clear();
+            ResetMixers();
         }
         for (INotifySink* sink : sinks)
             sink->Release();
