@@ -351,5 +351,6 @@ SimObject* CreateSpdifObject(const std::wstring& node, const FeatureKind* kind);
 SimObject* CreateSpeakerObject(const std::wstring& node, const FeatureKind* kind);  // SimSpeakers.cpp
 SimObject* CreateHdmiObject(const std::wstring& node, const FeatureKind* kind);     // SimHdmi.cpp
 SimObject* CreateJackObject(const std::wstring& node, const FeatureKind* kind);     // SimJacks.cpp
+SimObject* CreateMicEffectObject(const std::wstring& node, const FeatureKind* kind);  // SimMicEffects.cpp
 
 } // namespace sim

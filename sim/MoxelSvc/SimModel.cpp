@@ -23,6 +23,14 @@ const EventCode kDtsCodes[] = {
     {L"on", MOXEL_CODE_DTS_SWITCH}, {L"s1", MOXEL_CODE_DTS_SETTING1}, {L"map", MOXEL_CODE_DTS_MAP_MODE},
     {nullptr, 0},
 };
+// Microphone effects: SimSetValue raises the environment's level event; the switches and
+// the preset list raise theirs from their objects (SimMicEffects.cpp).
+const EventCode kAmbrixCodes[] = {{L"value", MOXEL_CODE_AMBRIX_LEVEL}, {nullptr, 0}};
+const EventCode kNoCodes[] = {{nullptr, 0}};
+const EventCode kVoxmorphCodes[] = {
+    {L"presets", MOXEL_CODE_VOXMORPH_LIST}, {L"language", MOXEL_CODE_VOXMORPH_NAMES},
+    {L"current", MOXEL_CODE_VOXMORPH_CURRENT}, {nullptr, 0},
+};
 
 // The feature kinds the server knows; a feature family adds its rows here and its object
 // classes in a source of its own (SimFeature.h).
@@ -52,6 +60,15 @@ const FeatureKind kFeatureKinds[] = {
     {L"jacks", &IID_IMoxelJackEnum, 0,
      L"jack#.functions jack#.function jack#.functionif jack#.aux jack#.flags jack#.kind jack#.mask jack#.endpoint"},
     {L"rrx", &IID_IMoxelRrx, 0, L""},
+    // Microphone effects (SimMicEffects.cpp).
+    {L"ambrixenv", &IID_IMoxelAmbrixEnvironment, MOXEL_EVENT_AMBRIX, L"on min max step fourth value eventid",
+     kAmbrixCodes},
+    {L"micreverb", &IID_IMoxelMicReverb, 0, L""},
+    {L"efxloopback", &IID_IMoxelEfxLoopBack, 0, L"offers"},
+    {L"silencer", &IID_IMoxelSilencer, MOXEL_EVENT_SILENCER, L"on", kNoCodes},
+    {L"pitchshift", &IID_IMoxelPitchShift, MOXEL_EVENT_PITCHSHIFT, L"on", kNoCodes},
+    {L"voxmorph", &IID_IMoxelVoxmorphPreset, MOXEL_EVENT_VOXMORPH, L"presets current language parameters lang#",
+     kVoxmorphCodes},
 };
 
 const wchar_t* const kDeviceKeys =

@@ -653,7 +653,8 @@ public:
 SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind)
 {
     const IID& iid = *kind->iid;
-    for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject})
+    for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
+                        CreateMicEffectObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
