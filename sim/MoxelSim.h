@@ -145,7 +145,7 @@
 //                                                            micreverb or an effect {GUID}
 //         silencer        on=0|1                            event 2129, code 0x80000101 on /
 //         pitchshift      on=0|1                            0x80000102 off (pitchshift: 2130);
-//                                                            on left out answers E_NOTIMPL;
+//                                                            on left out reads as 0;
 //                                                            pitchshift's slots 6 to 10 log
 //                                                            and succeed. SimSetValue raises
 //                                                            nothing.

@@ -133,41 +133,36 @@ public:
     SIM_RESERVED(47)
     SIM_RESERVED(49)
 
-    STDMETHOD(SetEnvironment)(LONG index) override { return Took(4, Long(index)); }
-    STDMETHOD(SetEnvironmentSize)(float size) override { return Took(6, FloatBits(size)); }
-    STDMETHOD(SetEnvironmentDiffusion)(float diffusion) override { return Took(8, FloatBits(diffusion)); }
-    STDMETHOD(SetRoom)(LONG level) override { return Took(10, Long(level)); }
-    STDMETHOD(SetRoomHF)(LONG level) override { return Took(12, Long(level)); }
-    STDMETHOD(SetRoomLF)(LONG level) override { return Took(14, Long(level)); }
-    STDMETHOD(SetDecayTime)(float seconds) override { return Took(16, FloatBits(seconds)); }
-    STDMETHOD(SetDecayHFRatio)(float ratio) override { return Took(18, FloatBits(ratio)); }
-    STDMETHOD(SetDecayLFRatio)(float ratio) override { return Took(20, FloatBits(ratio)); }
-    STDMETHOD(SetReflections)(LONG level) override { return Took(22, Long(level)); }
-    STDMETHOD(SetReflectionsDelay)(float seconds) override { return Took(24, FloatBits(seconds)); }
-    STDMETHOD(SetReflectionsPan)(MoxelVector pan) override { return Took(26, Vector(pan)); }
-    STDMETHOD(SetReverb)(LONG level) override { return Took(28, Long(level)); }
-    STDMETHOD(SetReverbDelay)(float seconds) override { return Took(30, FloatBits(seconds)); }
-    STDMETHOD(SetReverbPan)(MoxelVector pan) override { return Took(32, Vector(pan)); }
-    STDMETHOD(SetEchoTime)(float seconds) override { return Took(34, FloatBits(seconds)); }
-    STDMETHOD(SetEchoDepth)(float depth) override { return Took(36, FloatBits(depth)); }
-    STDMETHOD(SetModulationTime)(float seconds) override { return Took(38, FloatBits(seconds)); }
-    STDMETHOD(SetModulationDepth)(float depth) override { return Took(40, FloatBits(depth)); }
-    STDMETHOD(SetAirAbsorptionHF)(float level) override { return Took(42, FloatBits(level)); }
-    STDMETHOD(SetHFReference)(float hertz) override { return Took(44, FloatBits(hertz)); }
-    STDMETHOD(SetLFReference)(float hertz) override { return Took(46, FloatBits(hertz)); }
-    STDMETHOD(SetRoomRolloffFactor)(float factor) override { return Took(48, FloatBits(factor)); }
-    STDMETHOD(SetFlags)(DWORD flags) override { return Took(50, Long(static_cast<LONG>(flags))); }
+    STDMETHOD(SetEnvironment)(LONG index) override { return LogOnly(4, Long(index)); }
+    STDMETHOD(SetEnvironmentSize)(float size) override { return LogOnly(6, FloatBits(size)); }
+    STDMETHOD(SetEnvironmentDiffusion)(float diffusion) override { return LogOnly(8, FloatBits(diffusion)); }
+    STDMETHOD(SetRoom)(LONG level) override { return LogOnly(10, Long(level)); }
+    STDMETHOD(SetRoomHF)(LONG level) override { return LogOnly(12, Long(level)); }
+    STDMETHOD(SetRoomLF)(LONG level) override { return LogOnly(14, Long(level)); }
+    STDMETHOD(SetDecayTime)(float seconds) override { return LogOnly(16, FloatBits(seconds)); }
+    STDMETHOD(SetDecayHFRatio)(float ratio) override { return LogOnly(18, FloatBits(ratio)); }
+    STDMETHOD(SetDecayLFRatio)(float ratio) override { return LogOnly(20, FloatBits(ratio)); }
+    STDMETHOD(SetReflections)(LONG level) override { return LogOnly(22, Long(level)); }
+    STDMETHOD(SetReflectionsDelay)(float seconds) override { return LogOnly(24, FloatBits(seconds)); }
+    STDMETHOD(SetReflectionsPan)(MoxelVector pan) override { return LogOnly(26, Vector(pan)); }
+    STDMETHOD(SetReverb)(LONG level) override { return LogOnly(28, Long(level)); }
+    STDMETHOD(SetReverbDelay)(float seconds) override { return LogOnly(30, FloatBits(seconds)); }
+    STDMETHOD(SetReverbPan)(MoxelVector pan) override { return LogOnly(32, Vector(pan)); }
+    STDMETHOD(SetEchoTime)(float seconds) override { return LogOnly(34, FloatBits(seconds)); }
+    STDMETHOD(SetEchoDepth)(float depth) override { return LogOnly(36, FloatBits(depth)); }
+    STDMETHOD(SetModulationTime)(float seconds) override { return LogOnly(38, FloatBits(seconds)); }
+    STDMETHOD(SetModulationDepth)(float depth) override { return LogOnly(40, FloatBits(depth)); }
+    STDMETHOD(SetAirAbsorptionHF)(float level) override { return LogOnly(42, FloatBits(level)); }
+    STDMETHOD(SetHFReference)(float hertz) override { return LogOnly(44, FloatBits(hertz)); }
+    STDMETHOD(SetLFReference)(float hertz) override { return LogOnly(46, FloatBits(hertz)); }
+    STDMETHOD(SetRoomRolloffFactor)(float factor) override { return LogOnly(48, FloatBits(factor)); }
+    STDMETHOD(SetFlags)(DWORD flags) override { return LogOnly(50, Long(static_cast<LONG>(flags))); }
 
 private:
     static std::wstring Long(LONG value) { return std::to_wstring(value); }
     static std::wstring Vector(const MoxelVector& v)
     {
         return FloatBits(v.x) + L"," + FloatBits(v.y) + L"," + FloatBits(v.z);
-    }
-    HRESULT Took(int slot, const std::wstring& value)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"%ls", value.c_str())
-        return call.Return(With([](Feature&) { return S_OK; }));
     }
 };
 
@@ -197,31 +192,17 @@ public:
     }
 };
 
-// ---- Silencer and pitch shift: on=0|1; the switch raises the kind's event ----
+// ---- Silencer and pitch shift: on=0|1; the switch's event tells the new state in its code ----
 
 template <class I>
-class SimMicSwitch : public SimValueObject<I> {
+class SimMicSwitch : public SimSwitchObject<I> {
 public:
-    using SimValueObject<I>::SimValueObject;
-    // The logging macros need the name unqualified in a template.
-    const std::wstring& Name() const { return SimObject::Name(); }
-
-    STDMETHOD(Enable)() override { return Switch(3, 1); }
-    STDMETHOD(Disable)() override { return Switch(4, 0); }
-    STDMETHOD(IsEnabled)(BOOL* on) override { return this->GetValue(5, L"on", on); }
+    using SimSwitchObject<I>::SimSwitchObject;
 
 protected:
-    // The event tells the new state in its code.
     void Changed(const Feature& feature, const std::wstring&, DWORD value) override
     {
         this->Raise(feature, value ? MOXEL_MIC_ON : MOXEL_MIC_OFF, 0);
-    }
-
-private:
-    HRESULT Switch(int slot, DWORD on)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"")
-        return call.Return(this->Put(L"on", on));
     }
 };
 
@@ -231,23 +212,16 @@ public:
 
     STDMETHOD(Slot6)(GUID value, DWORD a, DWORD b) override
     {
-        return Logged(6, GuidText(value) + L"," + std::to_wstring(a) + L"," + std::to_wstring(b));
+        return LogOnly(6, GuidText(value) + L"," + std::to_wstring(a) + L"," + std::to_wstring(b));
     }
-    STDMETHOD(Slot7)(DWORD a) override { return Logged(7, std::to_wstring(a)); }
+    STDMETHOD(Slot7)(DWORD a) override { return LogOnly(7, std::to_wstring(a)); }
     STDMETHOD(Slot8)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e) override
     {
-        return Logged(8, std::to_wstring(a) + L"," + std::to_wstring(b) + L"," + std::to_wstring(c) + L"," +
-                             std::to_wstring(d) + L"," + std::to_wstring(e));
+        return LogOnly(8, std::to_wstring(a) + L"," + std::to_wstring(b) + L"," + std::to_wstring(c) + L"," +
+                              std::to_wstring(d) + L"," + std::to_wstring(e));
     }
-    STDMETHOD(Slot9)(DWORD a, DWORD b) override { return Logged(9, std::to_wstring(a) + L"," + std::to_wstring(b)); }
-    STDMETHOD(Slot10)(DWORD a, float b) override { return Logged(10, std::to_wstring(a) + L"," + FloatBits(b)); }
-
-private:
-    HRESULT Logged(int slot, const std::wstring& args)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"%ls", args.c_str())
-        return call.Return(With([](Feature&) { return S_OK; }));
-    }
+    STDMETHOD(Slot9)(DWORD a, DWORD b) override { return LogOnly(9, std::to_wstring(a) + L"," + std::to_wstring(b)); }
+    STDMETHOD(Slot10)(DWORD a, float b) override { return LogOnly(10, std::to_wstring(a) + L"," + FloatBits(b)); }
 };
 
 // ---- Voice-effect presets ----

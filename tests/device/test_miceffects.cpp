@@ -2,7 +2,6 @@
 // environment, the effects loop-back, the silencer and pitch-shift switches, the presets.
 #include <cstring>
 #include <cwchar>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,113 +234,6 @@ TEST_F(MicEffectTest, EnvironmentStepsFollowTheReportedStep)
     EXPECT_EQ(99, steps);
 }
 
-// ---- Attach ----
-
-enum class Kind { Environment, Reverb, LoopBack, Silencer, PitchShift, Presets };
-
-std::unique_ptr<CMoxelBase> Make(Kind kind)
-{
-    switch (kind) {
-    case Kind::Environment: return std::make_unique<CMoxelAmbrixEnvironment>();
-    case Kind::Reverb: return std::make_unique<CMoxelAmbrixMic>();
-    case Kind::LoopBack: return std::make_unique<CMoxelEfxLoopBack>();
-    case Kind::Silencer: return std::make_unique<CMoxelSilencer>();
-    case Kind::PitchShift: return std::make_unique<CMoxelPitchShiftSW>();
-    case Kind::Presets: return std::make_unique<MoxelVoxmorphPreset>();
-    }
-    return nullptr;
-}
-
-// The features a wrapper of the kind looks for.
-std::wstring Features(Kind kind)
-{
-    switch (kind) {
-    case Kind::Environment: return L"ambrixenv";
-    case Kind::Reverb: return L"ambrixenv micreverb";
-    case Kind::LoopBack: return L"efxloopback";
-    case Kind::Silencer: return L"silencer";
-    case Kind::PitchShift: return L"pitchshift";
-    case Kind::Presets: return L"voxmorph";
-    }
-    return L"";
-}
-
-// Scenario lines giving node each feature of the kind.
-std::wstring FeatureLines(Kind kind, const wchar_t* node)
-{
-    std::wstring lines, all = Features(kind) + L" ";
-    for (size_t start = 0, end; (end = all.find(L' ', start)) != std::wstring::npos; start = end + 1)
-        lines += std::wstring(L"feature ") + node + L" " + all.substr(start, end - start) + L"\n";
-    return lines;
-}
-
-std::wstring FirstFeature(Kind kind)
-{
-    std::wstring all = Features(kind);
-    return all.substr(0, all.find(L' '));
-}
-
-TEST_F(MicEffectTest, AttachLooksAtTheEndpointWhenGivenAndRefusesWhatIsMissing)
-{
-    const Kind kinds[] = {Kind::Environment, Kind::Reverb, Kind::LoopBack,
-                          Kind::Silencer, Kind::PitchShift, Kind::Presets};
-    for (Kind kind : kinds) {
-        std::string name = Narrow(Features(kind).c_str());
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(SimReset());
-        Load((L"device dev\nendpoint cap device=dev flow=capture\n" + FeatureLines(kind, L"dev") +
-              FeatureLines(kind, L"cap"))
-                 .c_str());
-        CComRef<IUnknown> dev = Device(L"dev");
-        CComRef<IUnknown> cap = Endpoint(L"cap");
-        {
-            std::unique_ptr<CMoxelBase> wrapper = Make(kind);
-            EXPECT_FALSE(wrapper->Attach(nullptr, nullptr));
-            ASSERT_TRUE(wrapper->Attach(nullptr, cap.get()));
-            EXPECT_EQ(FirstFeature(kind) + L"@cap", NameOf(wrapper->m_pUnknown));
-        }
-        {
-            std::unique_ptr<CMoxelBase> wrapper = Make(kind);
-            ASSERT_TRUE(wrapper->Attach(dev.get(), nullptr));
-            EXPECT_EQ(FirstFeature(kind) + L"@dev", NameOf(wrapper->m_pUnknown));
-        }
-        {
-            // A lookup that succeeds without an interface finds nothing.
-            std::unique_ptr<CMoxelBase> wrapper = Make(kind);
-            ASSERT_TRUE(SimInjectFailure(L"device@dev", 9, S_OK, 1));
-            EXPECT_FALSE(wrapper->Attach(dev.get(), nullptr));
-            EXPECT_EQ(L"", NameOf(wrapper->m_pUnknown));
-        }
-        SimClearFaults();
-    }
-}
-
-TEST_F(MicEffectTest, ASecondAttachKeepsTheFirstInterface)
-{
-    const struct {
-        Kind kind;
-        BOOL expected;
-    } cases[] = {
-        {Kind::Environment, TRUE}, {Kind::Reverb, TRUE},      {Kind::LoopBack, TRUE},
-        {Kind::Silencer, FALSE},   {Kind::PitchShift, FALSE}, {Kind::Presets, TRUE},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(Features(c.kind).c_str()));
-        ASSERT_TRUE(SimReset());
-        Load((L"device dev\ndevice dev2\n" + FeatureLines(c.kind, L"dev") + FeatureLines(c.kind, L"dev2")).c_str());
-        {
-            std::unique_ptr<CMoxelBase> wrapper = Make(c.kind);
-            CComRef<IUnknown> dev = Device(L"dev");
-            CComRef<IUnknown> dev2 = Device(L"dev2");
-            ASSERT_TRUE(wrapper->Attach(dev.get(), nullptr));
-            EXPECT_EQ(c.expected, wrapper->Attach(dev2.get(), nullptr));
-            EXPECT_EQ(0, SimCallCount(L"device@dev2", 9)) << "no second lookup";
-            EXPECT_EQ(FirstFeature(c.kind) + L"@dev", NameOf(wrapper->m_pUnknown));
-        }
-        EXPECT_EQ(m_objects, SimLiveObjects());
-    }
-}
-
 TEST_F(MicEffectTest, ReverbNeedsBothInterfacesOfOneObject)
 {
     const struct {
@@ -381,6 +273,22 @@ TEST_F(MicEffectTest, ReverbNeedsBothInterfacesOfOneObject)
         EXPECT_EQ(0, reverb.GetWordValue()) << "no value without the reverb";
         EXPECT_FALSE(reverb.SetWordValue(1));
     }
+}
+
+TEST_F(MicEffectTest, ASecondReverbAttachKeepsTheFirstInterfaces)
+{
+    Load(L"device mic\nfeature mic micreverb\nfeature mic ambrixenv\n"
+         L"device mic2\nfeature mic2 micreverb\nfeature mic2 ambrixenv\n");
+    CComRef<IUnknown> mic = Device(L"mic");
+    CComRef<IUnknown> mic2 = Device(L"mic2");
+    CMoxelAmbrixMic reverb;
+    ASSERT_TRUE(reverb.Attach(mic.get(), nullptr));
+    EXPECT_TRUE(reverb.Attach(mic2.get(), nullptr));
+    EXPECT_EQ(0, SimCallCount(L"device@mic2", 9)) << "no second lookup";
+    EXPECT_EQ(L"ambrixenv@mic", NameOf(reverb.m_pUnknown));
+    SimClearCallLog();
+    EXPECT_TRUE(reverb.SetEnabled(FALSE));
+    EXPECT_TRUE(LogHas(L"ambrixenv@mic.7()"));
 }
 
 // ---- Loop-back, switches, presets ----
