@@ -203,8 +203,10 @@ inline constexpr IID IID_IMoxelVoxmorphPreset = {0xBB7F9F09, 0x7011, 0x427B, {0x
 
 // Events of the microphone effects and the codes they carry.
 enum : DWORD {
-    MOXEL_EVENT_AMBRIX = 2077,       // an environment changed (its switch or its level)
-    MOXEL_EVENT_AMBRIX_MIC = 2086,   // the same, from a microphone's environment
+    // An environment changed: its switch (MOXEL_CODE_AMBRIX_SWITCH) or its level
+    // (MOXEL_CODE_AMBRIX_LEVEL). Devices report it under either id; both mean the same.
+    MOXEL_EVENT_AMBRIX = 2077,
+    MOXEL_EVENT_AMBRIX_MIC = 2086,
     MOXEL_EVENT_SILENCER = 2129,     // code: MOXEL_MIC_ON or MOXEL_MIC_OFF
     MOXEL_EVENT_PITCHSHIFT = 2130,   // code: MOXEL_MIC_ON or MOXEL_MIC_OFF
     MOXEL_EVENT_VOXMORPH = 8198,     // code: MOXEL_CODE_VOXMORPH_...

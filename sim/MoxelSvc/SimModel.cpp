@@ -23,8 +23,9 @@ const EventCode kDtsCodes[] = {
     {L"on", MOXEL_CODE_DTS_SWITCH}, {L"s1", MOXEL_CODE_DTS_SETTING1}, {L"map", MOXEL_CODE_DTS_MAP_MODE},
     {nullptr, 0},
 };
-// Microphone effects: SimSetValue raises the environment's level event; the switches and
-// the preset list raise theirs from their objects (SimMicEffects.cpp).
+// Microphone effects: SimSetValue of the environment's level and of the presets' keys raises
+// their events; a switch tells its new state in the code, so only its object raises that
+// (SimMicEffects.cpp).
 const EventCode kAmbrixCodes[] = {{L"value", MOXEL_CODE_AMBRIX_LEVEL}, {nullptr, 0}};
 const EventCode kNoCodes[] = {{nullptr, 0}};
 const EventCode kVoxmorphCodes[] = {
