@@ -157,6 +157,7 @@ TEST_F(HyperlinkTest, TheTextIsTheLinkAndEmptySpaceIsNot)
         EXPECT_EQ(p.link ? hand : arrow, GetCursor()) << p.name;
         Move(wnd, {295, 55});
         EXPECT_FALSE(Underlined(wnd, text)) << p.name << ", then away";
+        EXPECT_EQ(arrow, GetCursor()) << p.name << ", then away";
     }
 
     // A second link shares the class.
@@ -165,6 +166,13 @@ TEST_F(HyperlinkTest, TheTextIsTheLinkAndEmptySpaceIsNot)
     ASSERT_TRUE(second.Create(L"Another link", place, &m_parent, kLinkId + 1));
     GetClassNameW(second.GetSafeHwnd(), cls, 64);
     EXPECT_STREQ(L"QZ_HYPERLINK_CTRL_U", cls);
+
+    // The links go with their windows; the font they were drawn in is the parent's.
+    Move(wnd, {text.left, text.top});
+    ASSERT_TRUE(Underlined(wnd, text));
+    EXPECT_TRUE(link.DestroyWindow());
+    EXPECT_TRUE(second.DestroyWindow());
+    EXPECT_NE(0u, GetObjectType(m_font)) << "the parent's font outlives its links";
 }
 
 TEST_F(HyperlinkTest, WrappedTextIsLinkOnEveryLine)
@@ -174,6 +182,7 @@ TEST_F(HyperlinkTest, WrappedTextIsLinkOnEveryLine)
     HWND wnd = link.GetSafeHwnd();
     RECT text = TextArea(wnd);
     ASSERT_GT(text.bottom, 30) << "the text wraps to several lines";
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     Move(wnd, {5, text.bottom - 2});
     EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), GetCursor()) << "the last line is link too";
 }

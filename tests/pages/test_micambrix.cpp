@@ -72,50 +72,52 @@ TEST_F(MicAmbrixPage, InitNeedsTheReverbOnTheLoopBackAndItsState)
     }
 }
 
-TEST_F(MicAmbrixPage, ShowsTheDevicesSwitchAndLevel)
+TEST_F(MicAmbrixPage, OpensWithTheDevicesSwitchAndLevel)
 {
-    CPageMicAmbrix page;
-    ASSERT_NE(nullptr, ShowOn(page));
-    EXPECT_TRUE(Checked(IDC_AMBRIX_ON));
-    EXPECT_TRUE(Enabled(IDC_AMBRIX_ON));
-    EXPECT_TRUE(Enabled(IDC_AMBRIX_ENVIRONMENT));
-    EXPECT_TRUE(Enabled(IDC_AMBRIX_LEVEL));
     CString environment;
     environment.LoadString(IDS_AMBRIX_ENVIRONMENT);
-    EXPECT_EQ(std::vector<std::wstring>{environment.GetString()}, Entries(IDC_AMBRIX_ENVIRONMENT));
-    EXPECT_EQ(0, Selection(IDC_AMBRIX_ENVIRONMENT));
-    EXPECT_EQ(7, SliderPosition(IDC_AMBRIX_LEVEL)) << "75 % on ten steps";
-    EXPECT_EQ(L"75%", Text(IDC_AMBRIX_LEVEL_TEXT));
-    Close();
-}
-
-TEST_F(MicAmbrixPage, WithTheReverbOffOnlyTheSwitchIsEnabled)
-{
-    CPageMicAmbrix page;
-    ASSERT_NE(nullptr, ShowOn(page, L"device mic\nfeature mic efxloopback offers=micreverb\nfeature mic micreverb\n"
-                                    L"feature mic ambrixenv on=0 min=0 max=1 value=0.3\n"));
-    EXPECT_FALSE(Checked(IDC_AMBRIX_ON));
-    EXPECT_TRUE(Enabled(IDC_AMBRIX_ON));
-    EXPECT_FALSE(Enabled(IDC_AMBRIX_ENVIRONMENT));
-    EXPECT_FALSE(Enabled(IDC_AMBRIX_LEVEL));
-    EXPECT_EQ(L"30%", Text(IDC_AMBRIX_LEVEL_TEXT)) << "the level is still shown";
-    Close();
-}
-
-TEST_F(MicAmbrixPage, WithoutTheSwitchsStateNothingCanBeUsed)
-{
-    CPageMicAmbrix page;
-    Device(kMic, L"mic", nullptr);
-    ASSERT_TRUE(page.Init(m_device, nullptr));
-    // The state goes missing between the probe and the window.
-    SimInjectFailure(L"ambrixenv@mic", 8, E_FAIL, -1);
-    ASSERT_NE(nullptr, Embed(page, IDD_MIC_AMBRIX));
-    EXPECT_FALSE(Enabled(IDC_AMBRIX_ON));
-    EXPECT_FALSE(Enabled(IDC_AMBRIX_ENVIRONMENT));
-    EXPECT_FALSE(Enabled(IDC_AMBRIX_LEVEL));
-    EXPECT_TRUE(Entries(IDC_AMBRIX_ENVIRONMENT).empty());
-    Close();
-    SimClearFaults();
+    const std::vector<std::wstring> named = {environment.GetString()};
+    const std::vector<std::wstring> none;
+    const struct {
+        const char* name;
+        const wchar_t* scenario;
+        bool stateLost;  // the switch's state goes missing between the probe and the window
+        bool checked;
+        bool switchEnabled;
+        bool environmentEnabled;
+        bool levelEnabled;
+        const std::vector<std::wstring>& entries;
+        int position;
+        const wchar_t* text;
+    } cases[] = {
+        {"reverb on at 75 %", kMic, false, true, true, true, true, named, 7, L"75%"},
+        {"reverb off: only the switch", L"device mic\nfeature mic efxloopback offers=micreverb\n"
+                                        L"feature mic micreverb\nfeature mic ambrixenv on=0 min=0 max=1 value=0.3\n",
+         false, false, true, false, false, named, 3, L"30%"},
+        {"without the switch's state nothing can be used", kMic, true, false, false, false, false, none, 0, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReleaseHost();
+        ASSERT_TRUE(SimReset());
+        SimClearFaults();
+        CPageMicAmbrix page;
+        Device(c.scenario, L"mic", nullptr);
+        ASSERT_TRUE(page.Init(m_device, nullptr));
+        if (c.stateLost)
+            ASSERT_TRUE(SimInjectFailure(L"ambrixenv@mic", 8, E_FAIL, -1));
+        ASSERT_NE(nullptr, Embed(page, IDD_MIC_AMBRIX));
+        EXPECT_EQ(c.checked, Checked(IDC_AMBRIX_ON));
+        EXPECT_EQ(c.switchEnabled, Enabled(IDC_AMBRIX_ON));
+        EXPECT_EQ(c.environmentEnabled, Enabled(IDC_AMBRIX_ENVIRONMENT));
+        EXPECT_EQ(c.levelEnabled, Enabled(IDC_AMBRIX_LEVEL));
+        EXPECT_EQ(c.entries, Entries(IDC_AMBRIX_ENVIRONMENT));
+        EXPECT_EQ(c.entries.empty() ? CB_ERR : 0, Selection(IDC_AMBRIX_ENVIRONMENT));
+        EXPECT_EQ(c.position, SliderPosition(IDC_AMBRIX_LEVEL)) << "the level on ten steps";
+        EXPECT_EQ(c.text, Text(IDC_AMBRIX_LEVEL_TEXT));
+        Close();
+        SimClearFaults();
+    }
 }
 
 TEST_F(MicAmbrixPage, TheSliderSetsTenPercentStepsAndTheTextFollowsTheDevice)
