@@ -110,3 +110,11 @@
 #define IDC_HDMI_APPLY_SPEAKERS 3024  // HDMI settings: apply the output's speaker layout (button)
 #define IDC_HDMI_NO_LAYOUT      3025  // HDMI settings: notice that there is no layout to apply
 #define IDC_HDMI_CLOSE          3026  // HDMI settings: close (button)
+
+// ---- Microphone sub-pages ----
+#define IDD_MIC_AMBRIX          623   // Ambrix microphone reverb (child of the microphone effects page)
+#define IDS_AMBRIX_ENVIRONMENT  228   // Ambrix sub-page: name of the reverb's one environment
+#define IDC_AMBRIX_ON           3130  // Ambrix sub-page: reverb on (check box)
+#define IDC_AMBRIX_ENVIRONMENT  3131  // Ambrix sub-page: environment (drop-down list)
+#define IDC_AMBRIX_LEVEL        3132  // Ambrix sub-page: reverb level, 0 to 10 (slider)
+#define IDC_AMBRIX_LEVEL_TEXT   3133  // Ambrix sub-page: reverb level in percent (text)
