@@ -118,3 +118,9 @@
 #define IDC_AMBRIX_ENVIRONMENT  3131  // Ambrix sub-page: environment (drop-down list)
 #define IDC_AMBRIX_LEVEL        3132  // Ambrix sub-page: reverb level, 0 to 10 (slider)
 #define IDC_AMBRIX_LEVEL_TEXT   3133  // Ambrix sub-page: reverb level in percent (text)
+#define IDD_MIC_TEST            624   // microphone test on the device's own playback path (child)
+#define IDS_MICTEST_START       226   // microphone test: toggle caption while not monitoring
+#define IDS_MICTEST_STOP        227   // microphone test: toggle caption while monitoring
+#define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
+#define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
+#define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)

@@ -10,34 +10,6 @@
 namespace sim {
 namespace {
 
-// ---- Floats: kept as text that reads back to the same float, logged by their bits ----
-
-std::wstring FloatText(float value)
-{
-    wchar_t text[32];
-    swprintf(text, 32, L"%.9g", static_cast<double>(value));
-    return text;
-}
-
-bool ParseFloat(const std::wstring& text, float* value)
-{
-    wchar_t* end = nullptr;
-    float parsed = wcstof(text.c_str(), &end);
-    if (text.empty() || !end || *end)
-        return false;
-    *value = parsed;
-    return true;
-}
-
-std::wstring FloatBits(float value)
-{
-    DWORD bits;
-    memcpy(&bits, &value, sizeof(bits));
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08lX", bits);
-    return text;
-}
-
 // ---- The environment: on=, min=, max=, step= (default 1), fourth= (default 0), value= ----
 
 class SimAmbrixEnvironment : public SimValueObject<IMoxelAmbrixEnvironment> {

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimEndpointLib.h"
 #include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 #include "sim/MoxelSvc/SimThread.h"
@@ -351,6 +352,9 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
     // The ASIO devices of the maker's libraries (SimLibraries.cpp).
     if (statement == L"asio")
         return LoadAsioStatement(words[1], values, error);
+    // The volumes and mutes of the endpoint library (SimEndpointLib.cpp).
+    if (statement == L"epaudio")
+        return LoadEndpointAudioStatement(words[1], values, error);
 
     *error = L"unknown statement '" + words[0] + L"'";
     return false;
