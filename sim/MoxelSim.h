@@ -157,6 +157,8 @@
 //       advised on the mode object.
 //   asio <name> ...
 //       An ASIO device of the maker's libraries (sim/LibrarySim.h).
+//   epaudio <endpoint id> ...
+//       The volumes and mutes that the endpoint library gives an endpoint (sim/LibrarySim.h).
 //
 // The mixer devices of the simulated mixer library, sndctlu.dll, have statements of their
 // own in the same text: mixer, mixerdest, mixersource, mixerctrl (sim/MixerSim.h).
