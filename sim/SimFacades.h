@@ -1,9 +1,9 @@
-// What the stand-ins beside MoxelSvc.dll reach the one simulator model through: two small
-// interfaces that MoxelSvc.dll hands out (SimCoreAudioFacade, SimLibraryFacade). The
-// stand-ins (CoreAudioSim.dll, PortProbe.dll, QZAudEp.dll, QZAudMon.dll) implement the
-// system's and the maker's interfaces and keep no state of their own: every call goes to
-// the model, which logs it, answers its injected fault and counts what lives. Unloading a
-// stand-in therefore loses nothing.
+// What the stand-ins beside MoxelSvc.dll reach the one simulator model through: small
+// interfaces that MoxelSvc.dll hands out (SimCoreAudioFacade, SimLibraryFacade,
+// SimEndpointLibraryFacade). The stand-ins (CoreAudioSim.dll, PortProbe.dll, QZAudEp.dll,
+// QZAudMon.dll) implement the system's and the maker's interfaces and keep no state of
+// their own: every call goes to the model, which logs it, answers its injected fault and
+// counts what lives. Unloading a stand-in therefore loses nothing.
 //
 // Internal to the simulator; tests and the demo use the control functions of
 // sim/MoxelSim.h, sim/CoreAudioSim.h and sim/LibrarySim.h instead.

@@ -341,15 +341,11 @@ public:
     }
     tagQZAUDENDPOINTRESULT CloseOutputVolume(void* handle) override
     {
-        SIM_LIBRARY_BEGIN(L"QZCloseMasterVolumeForTheOutputVolumeOfAudioInputEndpoint", L"%p", handle)
-        ModelLock lock;
-        return Done(call, Library().Remove(handle, HandleKind::OutputVolume));
+        return TakeBack(L"QZCloseMasterVolumeForTheOutputVolumeOfAudioInputEndpoint", handle, HandleKind::OutputVolume);
     }
     tagQZAUDENDPOINTRESULT CloseOutputMute(void* handle) override
     {
-        SIM_LIBRARY_BEGIN(L"QZCloseMuteForTheOutputVolumeOfAudioInputEndpoint", L"%p", handle)
-        ModelLock lock;
-        return Done(call, Library().Remove(handle, HandleKind::OutputMute));
+        return TakeBack(L"QZCloseMuteForTheOutputVolumeOfAudioInputEndpoint", handle, HandleKind::OutputMute);
     }
 
     tagQZAUDENDPOINTRESULT RegisterVolumeCallback(LPCWSTR endpoint, QZAUDVOLUMECALLBACK callback, LONG context,
@@ -357,15 +353,8 @@ public:
     {
         SIM_LIBRARY_BEGIN(L"QZRegisterVolumeCallback", L"%ls,%p,0x%lX,%p", Text(endpoint).c_str(),
                           reinterpret_cast<void*>(callback), context, handle)
-        ModelLock lock;
-        if (!callback || !handle)
-            return Done(call, SIM_QZ_BAD_ARGUMENT);
-        *handle = nullptr;
-        if (DWORD refused = CheckEndpoint(endpoint, false))
-            return Done(call, refused);
-        *handle = Library().Add(LibraryHandle{HandleKind::VolumeCallback, endpoint, QZPARTSUBTYPE_VOLUME, callback,
-                                              nullptr, context});
-        return Done(call, 0);
+        return Done(call, Register(endpoint, false, callback != nullptr, handle,
+                                   {HandleKind::VolumeCallback, L"", QZPARTSUBTYPE_VOLUME, callback, nullptr, context}));
     }
     tagQZAUDENDPOINTRESULT RegisterControlChangeCallback(LPCWSTR input, tagQZPARTSUBTYPE part,
                                                          QZAUDCONTROLCHANGECALLBACK callback, LONG context,
@@ -373,27 +362,17 @@ public:
     {
         SIM_LIBRARY_BEGIN(L"QZRegisterControlChangeCallback", L"%ls,%lu,%p,0x%lX,%p", Text(input).c_str(),
                           static_cast<DWORD>(part), reinterpret_cast<void*>(callback), context, handle)
-        ModelLock lock;
-        if (!callback || !handle || (part != QZPARTSUBTYPE_VOLUME && part != QZPARTSUBTYPE_MUTE))
-            return Done(call, SIM_QZ_BAD_ARGUMENT);
-        *handle = nullptr;
-        if (DWORD refused = CheckEndpoint(input, true))
-            return Done(call, refused);
-        *handle = Library().Add(LibraryHandle{HandleKind::ControlChangeCallback, input, part, nullptr, callback,
-                                              context});
-        return Done(call, 0);
+        bool valid = callback && (part == QZPARTSUBTYPE_VOLUME || part == QZPARTSUBTYPE_MUTE);
+        return Done(call, Register(input, true, valid, handle,
+                                   {HandleKind::ControlChangeCallback, L"", part, nullptr, callback, context}));
     }
     tagQZAUDENDPOINTRESULT UnregisterVolumeCallback(void* handle) override
     {
-        SIM_LIBRARY_BEGIN(L"QZUnregisterVolumeCallback", L"%p", handle)
-        ModelLock lock;
-        return Done(call, Library().Remove(handle, HandleKind::VolumeCallback));
+        return TakeBack(L"QZUnregisterVolumeCallback", handle, HandleKind::VolumeCallback);
     }
     tagQZAUDENDPOINTRESULT UnregisterControlChangeCallback(void* handle) override
     {
-        SIM_LIBRARY_BEGIN(L"QZUnregisterControlChangeCallback", L"%p", handle)
-        ModelLock lock;
-        return Done(call, Library().Remove(handle, HandleKind::ControlChangeCallback));
+        return TakeBack(L"QZUnregisterControlChangeCallback", handle, HandleKind::ControlChangeCallback);
     }
 
 private:
@@ -451,14 +430,28 @@ private:
 
     static DWORD Open(LPCWSTR input, HandleKind kind, void** handle)
     {
+        return Register(input, true, true, handle, {kind, L"", QZPARTSUBTYPE_VOLUME, nullptr, nullptr, 0});
+    }
+    // Hands out a new handle of the record on the endpoint (an input when inputOnly);
+    // BAD_ARGUMENT when the rest of the arguments are not valid.
+    static DWORD Register(LPCWSTR endpoint, bool inputOnly, bool valid, void** handle, LibraryHandle record)
+    {
         ModelLock lock;
-        if (!handle)
+        if (!valid || !handle)
             return SIM_QZ_BAD_ARGUMENT;
         *handle = nullptr;
-        if (DWORD refused = CheckEndpoint(input, true))
+        if (DWORD refused = CheckEndpoint(endpoint, inputOnly))
             return refused;
-        *handle = Library().Add(LibraryHandle{kind, input, QZPARTSUBTYPE_VOLUME, nullptr, nullptr, 0});
+        record.endpoint = endpoint;
+        *handle = Library().Add(record);
         return 0;
+    }
+    // A close or an unregister: the call named name takes back a live handle of the kind.
+    static tagQZAUDENDPOINTRESULT TakeBack(const wchar_t* name, void* handle, HandleKind kind)
+    {
+        SIM_LIBRARY_BEGIN(name, L"%p", handle)
+        ModelLock lock;
+        return Done(call, Library().Remove(handle, kind));
     }
     // The input endpoint of a live handle of the kind.
     static DWORD InputOf(const void* handle, HandleKind kind, std::wstring* input)

@@ -16,6 +16,7 @@
 #include "sim/MoxelSim.h"
 #include "sim/WinmmSim.h"
 #include "tests/device/MixerTest.h"
+#include "tests/device/TestWindow.h"
 
 // For the object's life, Winmm() gives the simulator's view.
 class CWinmmSimHook {
@@ -37,34 +38,17 @@ private:
 
 // A hidden message window of the test thread that keeps every MM_MIXM_CONTROL_CHANGE it
 // receives as (handle, control id).
-class CNoticeWindow {
+class CNoticeWindow : public CTestWindow {
 public:
     using Notice = std::pair<uintptr_t, DWORD>;
 
-    CNoticeWindow()
-    {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QuennetTestNoticeWindow";
-        RegisterClassW(&windowClass);  // fails harmlessly once registered
-        m_window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   windowClass.hInstance, this);
-    }
-    ~CNoticeWindow() { DestroyWindow(m_window); }
-    CNoticeWindow(const CNoticeWindow&) = delete;
-    CNoticeWindow& operator=(const CNoticeWindow&) = delete;
-
-    HWND get() const { return m_window; }
+    CNoticeWindow() : CTestWindow(L"QuennetTestNoticeWindow", HWND_MESSAGE) {}
 
     // Waits until the server has posted everything it had to, pumps this thread's queue,
     // and hands over the notices received since the last call.
     std::vector<Notice> Take()
     {
-        EXPECT_TRUE(SimWaitIdle(5000));
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
+        PumpAfterServer();
         std::vector<Notice> taken;
         taken.swap(m_notices);
         return taken;
@@ -73,21 +57,14 @@ public:
     static Notice Of(HMIXER mixer, DWORD control) { return Notice(reinterpret_cast<uintptr_t>(mixer), control); }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    bool Receive(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_NCCREATE) {
-            auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<CNoticeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == MM_MIXM_CONTROL_CHANGE && self) {
-            self->m_notices.emplace_back(static_cast<uintptr_t>(wParam), static_cast<DWORD>(lParam));
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
+        if (message != MM_MIXM_CONTROL_CHANGE)
+            return false;
+        m_notices.emplace_back(static_cast<uintptr_t>(wParam), static_cast<DWORD>(lParam));
+        return true;
     }
 
-    HWND m_window = nullptr;
     std::vector<Notice> m_notices;
 };
 

@@ -305,6 +305,13 @@ std::wstring PageTest::Text(int id) const
     return text;
 }
 
+std::wstring PageTest::StringOf(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text.GetString();
+}
+
 std::wstring PageTest::ValueOf(const wchar_t* target, const wchar_t* key)
 {
     wchar_t value[256] = {};

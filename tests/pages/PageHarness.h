@@ -77,6 +77,8 @@ protected:
     static int LogCount(const wchar_t* text);
 
     std::wstring Text(int id) const;
+    // A string of the module's satellite.
+    static std::wstring StringOf(UINT id);
     static std::wstring ValueOf(const wchar_t* target, const wchar_t* key);
     // Waits until the server has delivered every event, pumping this thread's messages.
     static void Settle();

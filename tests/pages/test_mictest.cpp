@@ -288,13 +288,6 @@ float Audio(const wchar_t* key)
     return value;
 }
 
-std::wstring Caption(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text.GetString();
-}
-
 class MicTestPage : public PageTest {
 protected:
     void SetUp() override
@@ -356,6 +349,15 @@ protected:
         ReleaseHost();
         ASSERT_TRUE(SimReset());
         ClearSettings();
+    }
+
+    // Another program changes the microphone's volume and mute (keys of SimSetEndpointAudio),
+    // and the page hears of it.
+    static void ChangeElsewhere(const wchar_t* volumeKey, float volume, const wchar_t* muteKey, float mute)
+    {
+        ASSERT_TRUE(SimSetEndpointAudio(kCapture, volumeKey, volume));
+        ASSERT_TRUE(SimSetEndpointAudio(kCapture, muteKey, mute));
+        Settle();
     }
 
     std::wstring MixerKey() const { return std::wstring(kMixerSettings) + L"\\PCI2b"; }
@@ -422,9 +424,7 @@ TEST_F(MicTestPage, EndpointModeKnowsItsOwnChangesAndFollowsOtherPrograms)
     EXPECT_EQ(1, LogCount(L"QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(")) << "its own mute comes back and is read";
     EXPECT_TRUE(Checked(IDC_MICTEST_MUTE));
 
-    ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"outvolume", 0.8f));
-    ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"outmute", 0.0f));
-    Settle();
+    ChangeElsewhere(L"outvolume", 0.8f, L"outmute", 0.0f);
     EXPECT_EQ(80, SliderPosition(IDC_MICTEST_VOLUME)) << "another program's change";
     EXPECT_FALSE(Checked(IDC_MICTEST_MUTE));
 
@@ -536,11 +536,11 @@ TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
         ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", selector)));
         EXPECT_TRUE(Visible(IDC_MICTEST_MONITOR));
         EXPECT_FALSE(Visible(IDC_MICTEST_MUTE));
-        EXPECT_EQ(Caption(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+        EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
         EXPECT_EQ(25, SliderPosition(IDC_MICTEST_VOLUME)) << "the level of the first recording source";
 
         Click(IDC_MICTEST_MONITOR);
-        EXPECT_EQ(Caption(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
+        EXPECT_EQ(StringOf(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
         EXPECT_EQ(0u, SettingDword(MixerKey(), L"MicPlayback")) << "the microphone's playback was not muted";
         EXPECT_EQ(1u, MixerValue(L"spk", 0x201)) << "and is muted while monitoring";
         EXPECT_EQ(0u, SettingDword(MixerKey(), L"MicRecordIndex")) << "the Line was the recording source";
@@ -562,7 +562,7 @@ TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
         }
 
         Click(IDC_MICTEST_MONITOR);
-        EXPECT_EQ(Caption(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+        EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
         EXPECT_EQ(0u, MixerValue(L"spk", 0x201)) << "the former mute state is back";
         EXPECT_EQ(L"Line", SelectedSource()) << "the former recording source is back";
         EXPECT_EQ(0u, SettingDword(std::wstring(kEngineKey) + L"\\Session\\Mic In", L"Config"));
@@ -648,12 +648,12 @@ TEST_F(MicTestPage, MixerToggleCaptionFollowsTheEngineSession)
         ASSERT_TRUE(CRegApi(HKEY_CURRENT_USER).WriteDword(session.c_str(), L"Config", c.config));
         CPageMicTest page;
         ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice()));
-        EXPECT_EQ(Caption(c.monitoring ? IDS_MICTEST_STOP : IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+        EXPECT_EQ(StringOf(c.monitoring ? IDS_MICTEST_STOP : IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
         // The session changes elsewhere; the status message makes the page look again.
         ASSERT_TRUE(CRegApi(HKEY_CURRENT_USER).WriteDword(session.c_str(), L"Config", c.monitoring ? 0 : 2));
         ASSERT_TRUE(CRegApi(HKEY_CURRENT_USER).WriteDword(kEngineKey, L"StartUp", 1));
         SendMessageW(m_page, CPageMicTest::s_uMonitorStatusMsg, 0, 0);
-        EXPECT_EQ(Caption(c.monitoring ? IDS_MICTEST_START : IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
+        EXPECT_EQ(StringOf(c.monitoring ? IDS_MICTEST_START : IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
         {
             // Uninit stops what the page believes runs; here, without starting the engine.
             CEngineAbsent absent;
@@ -671,10 +671,10 @@ TEST_F(MicTestPage, EndpointToggleMonitorsTheMicrophoneThroughTheHostsEndpoint)
     EXPECT_EQ(25, SliderPosition(IDC_MICTEST_VOLUME)) << "the microphone's own volume";
     EXPECT_TRUE(Checked(IDC_MICTEST_MUTE));
     EXPECT_TRUE(Visible(IDC_MICTEST_MONITOR));
-    EXPECT_EQ(Caption(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+    EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
 
     Click(IDC_MICTEST_MONITOR);
-    EXPECT_EQ(Caption(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
+    EXPECT_EQ(StringOf(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
     EXPECT_EQ(0u, SettingDword(key, L"MicPlayback"));
     EXPECT_EQ(1.0f, Audio(L"outmute")) << "the microphone's playback is muted while monitoring";
     EXPECT_TRUE(SimInputMonitorActive(kCapture, kRender));
@@ -682,18 +682,16 @@ TEST_F(MicTestPage, EndpointToggleMonitorsTheMicrophoneThroughTheHostsEndpoint)
     EXPECT_EQ(L"<absent>", SettingText(kEngineKey, L"HostDevice")) << "no engine on the endpoint path";
 
     Click(IDC_MICTEST_MONITOR);
-    EXPECT_EQ(Caption(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+    EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
     EXPECT_EQ(0.0f, Audio(L"outmute"));
     EXPECT_FALSE(SimInputMonitorActive(kCapture, kRender));
 
     // Another program starts the monitoring; the page looks again when told.
     ASSERT_EQ(0u, QZStartGlobalMonitorAudioInputEndpoint(kCapture, kRender, 0));
     SendMessageW(m_page, CPageMicTest::s_uMonitorStatusMsg, 0, 0);
-    EXPECT_EQ(Caption(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
+    EXPECT_EQ(StringOf(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
 
-    ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"volume", 0.6f));
-    ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"mute", 0.0f));
-    Settle();
+    ChangeElsewhere(L"volume", 0.6f, L"mute", 0.0f);
     EXPECT_EQ(60, SliderPosition(IDC_MICTEST_VOLUME)) << "the volume callback";
     EXPECT_FALSE(Checked(IDC_MICTEST_MUTE));
 
