@@ -722,4 +722,16 @@ TEST_F(MicTestPage, TheMixerSettingsKeyCarriesTheBusTag)
     EXPECT_EQ(std::wstring(kMixerSettings) + L"\\", CPageMicTest::GetMixerSettingsKey(nullptr, nullptr).GetString());
 }
 
+TEST_F(MicTestPage, TheEndpointIdStringIsCutToTheBuffer)
+{
+    Device(kEndpointDevice, L"dev", L"cap");
+    wchar_t id[260] = L"stale";
+    EXPECT_TRUE(CPageMicTest::GetEndpointIdString(m_endpoint, id, 260));
+    EXPECT_STREQ(kCapture, id);
+    EXPECT_TRUE(CPageMicTest::GetEndpointIdString(m_endpoint, id, 4));
+    EXPECT_STREQ(L"{si", id);
+    EXPECT_FALSE(CPageMicTest::GetEndpointIdString(nullptr, id, 260));
+    EXPECT_STREQ(L"", id);
+}
+
 } // namespace
