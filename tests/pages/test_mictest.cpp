@@ -6,6 +6,7 @@
 #include "PageHarness.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -39,8 +40,14 @@ const wchar_t kLoopback[] = L"feature cap efxloopback offers=silencer\n";
 // A PCI sound card "Speakers" and its microphone product "Mic In", each with its mixer: the
 // playback mixer has a CD line and the microphone line (type 5), the recording mixer three
 // sources on a selector.
+const wchar_t kRecordSources[] =
+    L"mixersource rec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
+    L"mixerctrl rec 0x31 name=\"Line Volume\" id=0x310 type=0 max=200 value=50\n"
+    L"mixersource rec recording name=\"Microphone\" id=0x32 component=0x1003\n"
+    L"mixersource rec recording name=\"Aux\" id=0x33 component=0x1008\n";
 std::wstring MixerDevice(const wchar_t* micLine = L"type=5 component=0x1003", const wchar_t* micVolume = L"max=65535 value=32768",
-                         const wchar_t* selector = L"mux", const wchar_t* productName = L"Mic In")
+                         const wchar_t* selector = L"mux", const wchar_t* productName = L"Mic In",
+                         const wchar_t* recordSources = kRecordSources)
 {
     return std::wstring(L"device dev bus=1 subsys=0x2B playback=\"Speakers\"\n"
                         L"device mic bus=1 subsys=0x2B playback=\"\" recording=\"") +
@@ -59,13 +66,9 @@ std::wstring MixerDevice(const wchar_t* micLine = L"type=5 component=0x1003", co
            L"\n"
            L"mixerctrl spk 0x20 name=\"Mic Mute\" id=0x201 type=5 value=0\n"
            L"mixer rec name=\"Mic In\"\n"
-           L"mixerdest rec recording\n"
-           L"mixersource rec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
-           L"mixerctrl rec 0x31 name=\"Line Volume\" id=0x310 type=0 max=200 value=50\n"
-           L"mixersource rec recording name=\"Microphone\" id=0x32 component=0x1003\n"
-           L"mixersource rec recording name=\"Aux\" id=0x33 component=0x1008\n"
-           L"mixerctrl rec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=" +
-           selector + L"\n";
+           L"mixerdest rec recording\n" +
+           recordSources + L"mixerctrl rec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=" + selector +
+           L"\n";
 }
 const wchar_t kMixerLoopback[] = L"feature mic efxloopback offers=pitchshift\n";
 // The mixer ids of the two mixers (winmm numbers them as the library does).
@@ -260,9 +263,9 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-std::wstring SelectedSource()
+std::wstring SelectedSource(std::initializer_list<const wchar_t*> lines = {L"Line", L"Microphone", L"Aux"})
 {
-    for (const wchar_t* line : {L"Line", L"Microphone", L"Aux"}) {
+    for (const wchar_t* line : lines) {
         BOOL selected = FALSE;
         if (MixSimIsSelected(L"rec", line, &selected) && selected)
             return line;
@@ -527,13 +530,19 @@ TEST_F(MicTestPage, WithoutAMicrophoneLineNoOtherLineIsTouched)
 TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
 {
     CWinmmSimHook hook;
-    for (const wchar_t* selector : {L"mux", L"mixer"}) {
-        SCOPED_TRACE(testing::Message() << "selector " << Narrow(selector));
+    const struct {
+        const wchar_t* selector;
+        DWORD micMuted;  // the microphone's playback before monitoring
+    } cases[] = {{L"mux", 0}, {L"mixer", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selector " << Narrow(c.selector) << ", muted " << c.micMuted);
         CEngineLog log;
         // The engines stay until the end: the page does not wait for them.
         ASSERT_TRUE(SimSetEngineDelay(60000));
         CPageMicTest page;
-        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", selector)));
+        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", c.selector)));
+        ASSERT_TRUE(MixSimSetControl(L"spk", 0x201, c.micMuted));
+        Settle();
         EXPECT_TRUE(Visible(IDC_MICTEST_MONITOR));
         EXPECT_FALSE(Visible(IDC_MICTEST_MUTE));
         EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
@@ -541,8 +550,8 @@ TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
 
         Click(IDC_MICTEST_MONITOR);
         EXPECT_EQ(StringOf(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
-        EXPECT_EQ(0u, SettingDword(MixerKey(), L"MicPlayback")) << "the microphone's playback was not muted";
-        EXPECT_EQ(1u, MixerValue(L"spk", 0x201)) << "and is muted while monitoring";
+        EXPECT_EQ(c.micMuted, SettingDword(MixerKey(), L"MicPlayback")) << "the microphone's playback before";
+        EXPECT_EQ(1u, MixerValue(L"spk", 0x201)) << "is muted while monitoring";
         EXPECT_EQ(0u, SettingDword(MixerKey(), L"MicRecordIndex")) << "the Line was the recording source";
         EXPECT_EQ(L"Microphone", SelectedSource());
         EXPECT_EQ(L"Mic In", SettingText(kEngineKey, L"HostDevice"));
@@ -563,7 +572,7 @@ TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
 
         Click(IDC_MICTEST_MONITOR);
         EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
-        EXPECT_EQ(0u, MixerValue(L"spk", 0x201)) << "the former mute state is back";
+        EXPECT_EQ(c.micMuted, MixerValue(L"spk", 0x201)) << "the former mute state is back";
         EXPECT_EQ(L"Line", SelectedSource()) << "the former recording source is back";
         EXPECT_EQ(0u, SettingDword(std::wstring(kEngineKey) + L"\\Session\\Mic In", L"Config"));
         starts = log.WaitFor(5);
@@ -623,6 +632,46 @@ TEST_F(MicTestPage, AProductWithoutItsMixerOpensNoOtherDevicesMixer)
     EXPECT_EQ(L"Line", SelectedSource());
     Close();
     page.Uninit();
+}
+
+TEST_F(MicTestPage, MonitoringRecordsFromTheMicrophoneLineElseFromOneNamedSo)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    const struct {
+        const char* name;
+        const wchar_t* sources;
+        const wchar_t* selected;  // while monitoring
+        DWORD savedIndex;
+    } cases[] = {
+        {"the microphone line, before a line of the name",
+         L"mixersource rec recording name=\"Line\" component=0x1002 selected=1\n"
+         L"mixersource rec recording name=\"Mic\" component=0x1003\n"
+         L"mixersource rec recording name=\"Microphone\"\n",
+         L"Mic", 0},
+        {"without a microphone line, the name in any case",
+         L"mixersource rec recording name=\"Aux\" component=0x1008\n"
+         L"mixersource rec recording name=\"Line\" component=0x1002 selected=1\n"
+         L"mixersource rec recording name=\"MICROPHONE\"\n",
+         L"MICROPHONE", 1},
+        {"neither: the recording source stays",
+         L"mixersource rec recording name=\"Line\" component=0x1002 selected=1\n"
+         L"mixersource rec recording name=\"Aux\" component=0x1008\n",
+         L"Line", 65535},
+    };
+    const auto selected = [] { return SelectedSource({L"Line", L"Mic", L"MICROPHONE", L"Microphone", L"Aux"}); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPageMicTest page;
+        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", L"mux",
+                                                           L"Mic In", c.sources)));
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_EQ(c.selected, selected());
+        EXPECT_EQ(c.savedIndex, SettingDword(MixerKey(), L"MicRecordIndex"));
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_EQ(L"Line", selected());
+        Finish(page);
+    }
 }
 
 TEST_F(MicTestPage, MixerToggleCaptionFollowsTheEngineSession)
