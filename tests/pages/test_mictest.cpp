@@ -547,6 +547,9 @@ TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
         EXPECT_FALSE(Visible(IDC_MICTEST_MUTE));
         EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
         EXPECT_EQ(25, SliderPosition(IDC_MICTEST_VOLUME)) << "the level of the first recording source";
+        ASSERT_TRUE(MixSimSetControl(L"rec", 0x310, 100));
+        Settle();
+        EXPECT_EQ(50, SliderPosition(IDC_MICTEST_VOLUME)) << "the record mixer's notice";
 
         Click(IDC_MICTEST_MONITOR);
         EXPECT_EQ(StringOf(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
@@ -706,6 +709,9 @@ TEST_F(MicTestPage, MixerToggleCaptionFollowsTheEngineSession)
         {
             // Uninit stops what the page believes runs; here, without starting the engine.
             CEngineAbsent absent;
+            Close();
+            page.Uninit();
+            EXPECT_EQ(0u, SettingDword(session, L"Config"));
             Finish(page);
         }
     }
