@@ -323,9 +323,12 @@ protected:
 
     // The page on the endpoint path: the capture endpoint "cap" is the microphone, the
     // render endpoint "spk" the host's.
-    HWND ShowEndpointPage(CPageMicTest& page, const std::wstring& scenario)
+    // A call of the library named failing answers 5 once, doing nothing.
+    HWND ShowEndpointPage(CPageMicTest& page, const std::wstring& scenario, const wchar_t* failing = nullptr)
     {
         Device(scenario.c_str(), L"dev", L"spk");
+        if (failing)
+            EXPECT_TRUE(SimInjectFailure(failing, -1, 5, 1));
         m_target = CComRef<IUnknown>(SimGetEndpoint(L"cap"));
         page.SetDevices(nullptr, m_target.get());
         page.SetEndpointIds(kRender, kCapture);
@@ -380,18 +383,22 @@ TEST_F(MicTestPage, EndpointModeShowsThePlaybackOfTheCaptureEndpoint)
 {
     const struct {
         const wchar_t* audio;
+        const wchar_t* failing;  // a read that fails
         int position;
         bool muted;
     } cases[] = {
-        {L"outvolume=0.495 outmute=0", 50, false},
-        {L"outvolume=0.494 outmute=1", 49, true},
-        {L"outvolume=1 outmute=0", 100, false},
+        {L"outvolume=0.495 outmute=0", nullptr, 50, false},
+        {L"outvolume=0.494 outmute=1", nullptr, 49, true},
+        {L"outvolume=1 outmute=0", nullptr, 100, false},
+        // A failed read shows 0 % and leaves the check box as it is.
+        {L"outvolume=0.7 outmute=1", L"QZGetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint", 0, true},
+        {L"outvolume=0.7 outmute=1", L"QZGetMuteForTheOutputVolumeOfAudioInputEndpoint", 70, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << Narrow(c.audio));
+        SCOPED_TRACE(testing::Message() << Narrow(c.audio) << " " << Narrow(c.failing));
         CPageMicTest page;
         ASSERT_NE(nullptr, ShowEndpointPage(page, std::wstring(kEndpointDevice) + kLoopback +
-                                                      L"epaudio {sim}.cap " + c.audio + L"\n"));
+                                                      L"epaudio {sim}.cap " + c.audio + L"\n", c.failing));
         EXPECT_EQ(c.position, SliderPosition(IDC_MICTEST_VOLUME));
         EXPECT_EQ(c.muted, Checked(IDC_MICTEST_MUTE));
         EXPECT_TRUE(Visible(IDC_MICTEST_MUTE));
