@@ -161,9 +161,42 @@
 //       advised on the mode object.
 //   asio <name> ...
 //       An ASIO device of the maker's libraries (sim/LibrarySim.h).
+//   epaudio <endpoint id> ...
+//       The volumes and mutes that the endpoint library gives an endpoint (sim/LibrarySim.h).
 //
 // The mixer devices of the simulated mixer library, sndctlu.dll, have statements of their
 // own in the same text: mixer, mixerdest, mixersource, mixerctrl (sim/MixerSim.h).
+//       Microphone effects. Floats are written as decimals and kept as text that reads back
+//       to the same 32-bit float; the log shows floats by their bits (0x3F000000):
+//         ambrixenv       on=0|1 min=F max=F step=F (default 1) fourth=F (default 0) value=F
+//                         A value left out answers E_NOTIMPL (the range: min or max left
+//                         out). Enable/Disable raise 2077 (code 0x80000100, value 0x80000101
+//                         on / 0x80000102 off), SetValue raises 2077 (code 0x80000401);
+//                         eventid=N raises N instead. SimSetValue of value raises the level
+//                         event, of on nothing.
+//         micreverb       (no keys)                         the 24 setters (even slots 4 to
+//                                                            50) log their value: integers
+//                                                            signed, floats by their bits, a
+//                                                            vector as three; they succeed
+//         efxloopback     offers=<effect>,...               QueryEffect answers TRUE for
+//                                                            these: silencer, pitchshift,
+//                                                            micreverb or an effect {GUID}
+//         silencer        on=0|1                            event 2129, code 0x80000101 on /
+//         pitchshift      on=0|1                            0x80000102 off (pitchshift: 2130);
+//                                                            on left out reads as 0;
+//                                                            pitchshift's slots 6 to 10 log
+//                                                            and succeed. SimSetValue raises
+//                                                            nothing.
+//         voxmorph        presets=<own name>,...            the presets by index ("<Custom>"
+//                                                            marks the user's own); EnumPreset
+//                                                            answers S_FALSE past the last
+//                         current=N (default 0)             GetCurrentPreset's preset
+//                         language=N langN=<name>,...       GetPresetName's names in language
+//                                                            N (the own names without langN)
+//                         Event 8198: SetCurrentPreset code 0x80000003 (value: the index),
+//                         SetLanguage 0x80000002 when the language changes; SimSetValue of
+//                         presets 0x80000001, of language 0x80000002, of current 0x80000003.
+//                         SetParameters keeps its six values as parameters="a,b,c,d,e,f".
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011

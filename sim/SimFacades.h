@@ -1,10 +1,9 @@
 // What the stand-ins beside MoxelSvc.dll reach the one simulator model through: small
 // interfaces that MoxelSvc.dll hands out (SimCoreAudioFacade, SimLibraryFacade,
-// SimCoreAudioTopologyFacade). The
-// stand-ins (CoreAudioSim.dll, PortProbe.dll, QZAudEp.dll, QZAudMon.dll) implement the
-// system's and the maker's interfaces and keep no state of their own: every call goes to
-// the model, which logs it, answers its injected fault and counts what lives. Unloading a
-// stand-in therefore loses nothing.
+// SimCoreAudioTopologyFacade, SimEndpointLibraryFacade). The stand-ins (CoreAudioSim.dll,
+// PortProbe.dll, QZAudEp.dll, QZAudMon.dll) implement the system's and the maker's interfaces
+// and keep no state of their own: every call goes to the model, which logs it, answers its
+// injected fault and counts what lives. Unloading a stand-in therefore loses nothing.
 //
 // Internal to the simulator; tests and the demo use the control functions of
 // sim/MoxelSim.h, sim/CoreAudioSim.h and sim/LibrarySim.h instead.
@@ -93,11 +92,49 @@ protected:
     ~LibraryFacade() = default;
 };
 
+// The endpoint library's own part (QZAudEp.dll): the volumes and mutes of endpoints and of
+// the playback of input endpoints, its handles and callbacks, and the global monitoring of
+// input endpoints (sim/LibrarySim.h says what each checks and answers).
+class EndpointLibraryFacade {
+public:
+    virtual tagQZAUDENDPOINTRESULT StartInputMonitor(LPCWSTR input, LPCWSTR output, DWORD parameter) = 0;
+    virtual tagQZAUDENDPOINTRESULT StopInputMonitor(LPCWSTR input, LPCWSTR output) = 0;
+    virtual tagQZAUDENDPOINTRESULT InputMonitorStatus(LPCWSTR input, LPCWSTR output, BOOL* active) = 0;
+
+    virtual tagQZAUDENDPOINTRESULT GetMasterVolume(LPCWSTR endpoint, int channel, float* volume) = 0;
+    virtual tagQZAUDENDPOINTRESULT SetMasterVolume(LPCWSTR endpoint, int channel, float volume,
+                                                   const GUID* eventContext) = 0;
+    virtual tagQZAUDENDPOINTRESULT GetMute(LPCWSTR endpoint, BOOL* muted) = 0;
+    virtual tagQZAUDENDPOINTRESULT SetMute(LPCWSTR endpoint, BOOL muted, const GUID* eventContext) = 0;
+
+    virtual tagQZAUDENDPOINTRESULT OpenOutputVolume(LPCWSTR input, void** handle) = 0;
+    virtual tagQZAUDENDPOINTRESULT OpenOutputMute(LPCWSTR input, void** handle) = 0;
+    virtual tagQZAUDENDPOINTRESULT GetOutputVolume(void* handle, int channel, float* volume) = 0;
+    virtual tagQZAUDENDPOINTRESULT SetOutputVolume(void* handle, int channel, float volume,
+                                                   const GUID* eventContext) = 0;
+    virtual tagQZAUDENDPOINTRESULT GetOutputMute(const void* handleOrInput, BOOL* muted) = 0;
+    virtual tagQZAUDENDPOINTRESULT SetOutputMute(const void* handleOrInput, BOOL muted, const GUID* eventContext) = 0;
+    virtual tagQZAUDENDPOINTRESULT CloseOutputVolume(void* handle) = 0;
+    virtual tagQZAUDENDPOINTRESULT CloseOutputMute(void* handle) = 0;
+
+    virtual tagQZAUDENDPOINTRESULT RegisterVolumeCallback(LPCWSTR endpoint, QZAUDVOLUMECALLBACK callback,
+                                                          LONG context, void** handle) = 0;
+    virtual tagQZAUDENDPOINTRESULT RegisterControlChangeCallback(LPCWSTR input, tagQZPARTSUBTYPE part,
+                                                                 QZAUDCONTROLCHANGECALLBACK callback, LONG context,
+                                                                 void** handle) = 0;
+    virtual tagQZAUDENDPOINTRESULT UnregisterVolumeCallback(void* handle) = 0;
+    virtual tagQZAUDENDPOINTRESULT UnregisterControlChangeCallback(void* handle) = 0;
+
+protected:
+    ~EndpointLibraryFacade() = default;
+};
+
 } // namespace sim
 
 extern "C" {
 sim::CoreAudioFacade* __cdecl SimCoreAudioFacade(void);
 sim::LibraryFacade* __cdecl SimLibraryFacade(void);
+sim::EndpointLibraryFacade* __cdecl SimEndpointLibraryFacade(void);
 }
 
 // ---- The device topology of the Core Audio endpoints ----

@@ -243,3 +243,42 @@ enum : DWORD {
     MOXEL_CODE_NEOPC_MODE = 0xC0003004,     // value: the Neo:PC mode code
     MOXEL_MONITOR_STATUS_VALUE = 0x80000003,
 };
+
+// ---- Microphone effects ----
+// The environmental effect (Ambrix): an on/off switch and a level inside a reported range.
+// {C140B58B-6F84-41D8-87AF-7107370D4E76}
+inline constexpr IID IID_IMoxelAmbrixEnvironment = {0xC140B58B, 0x6F84, 0x41D8, {0x87, 0xAF, 0x71, 0x07, 0x37, 0x0D, 0x4E, 0x76}};
+// The microphone reverb's parameters; also the effect id the effects loop-back is asked for.
+// {E8FE922B-F959-4140-80B8-4DD49469C002}
+inline constexpr IID IID_IMoxelMicReverb = {0xE8FE922B, 0xF959, 0x4140, {0x80, 0xB8, 0x4D, 0xD4, 0x94, 0x69, 0xC0, 0x02}};
+// {2F57766C-6349-41C8-A62E-C40ABA2774CA}
+inline constexpr IID IID_IMoxelEfxLoopBack = {0x2F57766C, 0x6349, 0x41C8, {0xA6, 0x2E, 0xC4, 0x0A, 0xBA, 0x27, 0x74, 0xCA}};
+// The noise silencer; also its effect id.
+// {E466EEA0-FE06-4D26-BB7B-BFFF958589F1}
+inline constexpr IID IID_IMoxelSilencer = {0xE466EEA0, 0xFE06, 0x4D26, {0xBB, 0x7B, 0xBF, 0xFF, 0x95, 0x85, 0x89, 0xF1}};
+// The software pitch shift; also its effect id.
+// {B92DE081-305A-4565-8B11-3738BAE3524E}
+inline constexpr IID IID_IMoxelPitchShift = {0xB92DE081, 0x305A, 0x4565, {0x8B, 0x11, 0x37, 0x38, 0xBA, 0xE3, 0x52, 0x4E}};
+// The voice-effect presets.
+// {BB7F9F09-7011-427B-9172-310CF9DBB473}
+inline constexpr IID IID_IMoxelVoxmorphPreset = {0xBB7F9F09, 0x7011, 0x427B, {0x91, 0x72, 0x31, 0x0C, 0xF9, 0xDB, 0xB4, 0x73}};
+
+// Events of the microphone effects and the codes they carry.
+enum : DWORD {
+    // An environment changed: its switch (MOXEL_CODE_AMBRIX_SWITCH) or its level
+    // (MOXEL_CODE_AMBRIX_LEVEL). Devices report it under either id; both mean the same.
+    MOXEL_EVENT_AMBRIX = 2077,
+    MOXEL_EVENT_AMBRIX_MIC = 2086,
+    MOXEL_EVENT_SILENCER = 2129,     // code: MOXEL_MIC_ON or MOXEL_MIC_OFF
+    MOXEL_EVENT_PITCHSHIFT = 2130,   // code: MOXEL_MIC_ON or MOXEL_MIC_OFF
+    MOXEL_EVENT_VOXMORPH = 8198,     // code: MOXEL_CODE_VOXMORPH_...
+};
+enum : DWORD {
+    MOXEL_MIC_ON = 0x80000101,                // switched on
+    MOXEL_MIC_OFF = 0x80000102,               // switched off
+    MOXEL_CODE_AMBRIX_SWITCH = 0x80000100,    // value: MOXEL_MIC_ON or MOXEL_MIC_OFF
+    MOXEL_CODE_AMBRIX_LEVEL = 0x80000401,     // the level changed
+    MOXEL_CODE_VOXMORPH_LIST = 0x80000001,    // the preset list changed
+    MOXEL_CODE_VOXMORPH_NAMES = 0x80000002,   // the presets' names changed (their language)
+    MOXEL_CODE_VOXMORPH_CURRENT = 0x80000003, // another preset is active
+};

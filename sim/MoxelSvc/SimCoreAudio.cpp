@@ -555,6 +555,15 @@ bool IsCoreAudioRenderEndpoint(const std::wstring& id)
     return FindView(id, &view) && view.flow == eRender;
 }
 
+bool CoreAudioEndpointFlow(const std::wstring& id, EDataFlow* flow)
+{
+    CaView view;
+    if (!FindView(id, &view))
+        return false;
+    *flow = view.flow;
+    return true;
+}
+
 void ResetCoreAudio()
 {
     std::vector<IUnknown*> held;

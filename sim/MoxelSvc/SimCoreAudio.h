@@ -77,6 +77,9 @@ std::wstring EndpointIdOf(const Node& endpoint);
 
 // Whether a render endpoint of that id is known to Core Audio (under the model lock).
 bool IsCoreAudioRenderEndpoint(const std::wstring& id);
+// The flow of the endpoint of that id as Core Audio sees it; false when Core Audio does not
+// know it (under the model lock).
+bool CoreAudioEndpointFlow(const std::wstring& id, EDataFlow* flow);
 
 // Empties the Core Audio part and releases the clients it held (CaSimReset, SimReset).
 void ResetCoreAudio();

@@ -1,8 +1,11 @@
 // The mixer devices of the simulated mixer library and the library's entry points, run for
-// sndctlu.dll (sim/MixerSim.h) under the model's lock, with its call log and faults.
+// sndctlu.dll (sim/MixerSim.h) under the model's lock, with its call log and faults; the
+// scenario statements of the mixer and wave devices, which the winmm view (SimWinmm.cpp)
+// shares.
 #include "sim/MoxelSvc/SimMixer.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <cstdint>
 #include <cwchar>
@@ -20,108 +23,22 @@ namespace {
 
 // The name of the library's calls in the call log and among the faults.
 const wchar_t kLogName[] = L"sndctlu";
-const int kAny = -1;
-
-struct MixControl {
-    std::wstring name;
-    DWORD id = 0;
-    DWORD type = 0;
-    DWORD maximum = 0;
-    DWORD value = 0;
-    DWORD extra = 0;
-    DWORD flags = 0;
-};
-
-struct MixLine {
-    std::wstring name;
-    DWORD id = 0;
-    DWORD tag = 0;
-    DWORD type = 0;
-    bool selected = false;
-    std::vector<MixControl> controls;
-};
-
-struct MixDestination {
-    bool present = false;
-    MixLine line;
-    std::vector<MixLine> sources;
-};
-
-struct MixDevice {
-    std::wstring key;
-    std::wstring name;
-    MixDestination destinations[2];
-    DWORD controls = 0;  // controls given so far, for default ids
-};
-
-// What a handle has selected and where it stands.
-struct MixHandle {
-    int device = kAny;       // none
-    int destination = kAny;  // none positioned
-    int line = kAny;         // the destination line itself, else source line `line`
-    int control = kAny;      // the control last returned of that line, none yet
-};
-
-struct MixerModel {
-    std::vector<MixDevice> devices;
-    std::map<DWORD, MixHandle> handles;
-    DWORD nextHandle = 0x4D580001;
-
-    static MixerModel& Get()
-    {
-        static MixerModel model;
-        return model;
-    }
-
-    MixDevice* FindDevice(const std::wstring& key)
-    {
-        for (MixDevice& device : devices)
-            if (device.key == key)
-                return &device;
-        return nullptr;
-    }
-};
+const int kAny = kMixAny;
 
 LONG volatile g_loadable = TRUE;
 
-// ---- Lines and controls of a device ----
-
-template <class Visit>
-void ForEachLine(MixDevice& device, Visit visit)
+// The device that a handle has selected, by index; kAny for none.
+int DeviceIndex(const MixHandle* handle)
 {
-    for (MixDestination& destination : device.destinations) {
-        if (!destination.present)
-            continue;
-        visit(destination.line);
-        for (MixLine& source : destination.sources)
-            visit(source);
-    }
-}
-
-MixLine* FindLine(MixDevice& device, DWORD id)
-{
-    MixLine* found = nullptr;
-    ForEachLine(device, [&](MixLine& line) {
-        if (!found && line.id == id)
-            found = &line;
-    });
-    return found;
-}
-
-MixControl* FindControl(MixDevice& device, DWORD id)
-{
-    MixControl* found = nullptr;
-    ForEachLine(device, [&](MixLine& line) {
-        for (MixControl& control : line.controls)
-            if (!found && control.id == id)
-                found = &control;
-    });
-    return found;
+    return handle ? handle->device : kAny;
 }
 
 MixLine* FindRecordingSource(MixDevice& device, const std::wstring& name)
 {
-    for (MixLine& source : device.destinations[1].sources)
+    MixDestination* recording = device.Destination(1);
+    if (!recording)
+        return nullptr;
+    for (MixLine& source : recording->sources)
         if (source.name == name)
             return &source;
     return nullptr;
@@ -152,7 +69,7 @@ void Fill(const MixControl& control, MixerCtrlInfo* info)
     info->controlId = control.id;
     info->type = control.type;
     info->maximum = control.maximum;
-    info->value = control.value;
+    info->value = control.Value();
     info->extra = control.extra;
     info->flags = control.flags;
 }
@@ -168,17 +85,12 @@ struct MixCall {
     {
         return reinterpret_cast<T*>(static_cast<uintptr_t>(args[i]));
     }
-    MixDevice* Device() const
-    {
-        std::vector<MixDevice>& devices = MixerModel::Get().devices;
-        int index = handle ? handle->device : kAny;
-        return index >= 0 && index < static_cast<int>(devices.size()) ? &devices[static_cast<size_t>(index)]
-                                                                       : nullptr;
-    }
+    MixDevice* Device() const { return MixerModel::Get().Device(DeviceIndex(handle)); }
     MixDestination* Destination() const
     {
         MixDevice* device = Device();
-        return device && handle->destination >= 0 ? &device->destinations[handle->destination] : nullptr;
+        return device && handle->destination >= 0 ? device->Destination(static_cast<size_t>(handle->destination))
+                                                   : nullptr;
     }
     // The line last returned: the positioned destination or one of its source lines.
     MixLine* CurrentLine() const
@@ -191,7 +103,7 @@ struct MixCall {
     MixControl* Control(int i) const
     {
         MixDevice* device = Device();
-        return device ? FindControl(*device, args[i]) : nullptr;
+        return device ? device->FindControl(args[i]) : nullptr;
     }
 };
 
@@ -265,14 +177,15 @@ DWORD GetFirstSourceInfoEx(MixCall& call)
     auto* info = call.Pointer<MixerSourceInfo>(2);
     if (!device)
         return MIXSIM_NO_DEVICE;
-    if (call.args[1] > 1 || !device->destinations[call.args[1]].present)
+    MixDestination* destination = device->Destination(call.args[1]);
+    if (!destination)
         return MIXSIM_NOT_FOUND;
     if (!info)
         return MIXSIM_BAD_ARGUMENT;
     call.handle->destination = static_cast<int>(call.args[1]);
     call.handle->line = kAny;
     call.handle->control = kAny;
-    Fill(device->destinations[call.args[1]].line, info);
+    Fill(destination->line, info);
     return MIXER_OK;
 }
 
@@ -340,7 +253,7 @@ DWORD ReadControl(MixCall& call)
     DWORD* value = call.Pointer<DWORD>(2);
     if (!value)
         return MIXSIM_BAD_ARGUMENT;
-    *value = control->value;
+    *value = control->Value();
     return MIXER_OK;
 }
 
@@ -358,7 +271,8 @@ DWORD WriteControl(MixCall& call)
     MixControl* control = nullptr;
     if (DWORD result = CalledControl(call, &control))
         return result;
-    control->value = call.args[2];
+    control->SetAll(call.args[2]);
+    NotifyControlChange(DeviceIndex(call.handle), control->id);
     return MIXER_OK;
 }
 
@@ -401,10 +315,12 @@ DWORD SetSelectByName(MixCall& call)
     MixLine* line = FindRecordingSource(*device, name);
     if (!line)
         return MIXSIM_NOT_FOUND;
+    MixDestination& recording = *device->Destination(1);
     if (call.args[2])
-        for (MixLine& source : device->destinations[1].sources)
+        for (MixLine& source : recording.sources)
             source.selected = false;
     line->selected = call.args[2] != 0;
+    NotifySelectionChange(DeviceIndex(call.handle), recording);
     return MIXER_OK;
 }
 
@@ -512,13 +428,21 @@ std::wstring CallText(const EntryBehaviour& behaviour, const DWORD* args)
 
 // ---- Scenario ----
 
-bool Destination(const std::wstring& word, int* destination, std::wstring* error)
+// The library's destination numbers a scenario may use.
+const int kDestinations = 16;
+
+bool DestinationNumber(const std::wstring& word, int* destination, std::wstring* error)
 {
+    DWORD number = 0;
     if (word == L"playback" || word == L"recording") {
         *destination = word == L"playback" ? 0 : 1;
         return true;
     }
-    *error = L"destination is playback or recording";
+    if (ParseDword(word, &number) && number < kDestinations) {
+        *destination = static_cast<int>(number);
+        return true;
+    }
+    *error = L"destination is playback, recording or a number below " + std::to_wstring(kDestinations);
     return false;
 }
 
@@ -544,26 +468,43 @@ bool CheckKeys(const Values& values, const wchar_t* keys, std::wstring* error)
 
 bool LineIdFree(MixDevice& device, DWORD id, std::wstring* error)
 {
-    if (!FindLine(device, id))
+    if (!device.FindLine(id))
         return true;
     *error = L"line id " + std::to_wstring(id) + L" exists already";
     return false;
 }
 
+std::wstring DestinationName(int destination)
+{
+    return destination == 0 ? L"Playback" : destination == 1 ? L"Recording" : L"Destination " + std::to_wstring(destination);
+}
+
+// winmm's component type of a line that the scenario leaves out.
+DWORD DefaultComponent(bool source, int destination)
+{
+    if (source)
+        return MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED;
+    return destination == 0 ? MIXERLINE_COMPONENTTYPE_DST_SPEAKERS
+                            : destination == 1 ? MIXERLINE_COMPONENTTYPE_DST_WAVEIN : MIXERLINE_COMPONENTTYPE_DST_UNDEFINED;
+}
+
 bool LoadLineStatement(MixDevice& device, bool source, int destination, const Values& values,
                        std::wstring* error)
 {
-    MixDestination& target = device.destinations[destination];
+    if (device.destinations.size() <= static_cast<size_t>(destination))
+        device.destinations.resize(static_cast<size_t>(destination) + 1);
+    MixDestination& target = device.destinations[static_cast<size_t>(destination)];
     if (!source && target.present) {
         *error = L"the destination exists already";
         return false;
     }
-    const std::wstring destinationName = destination == 0 ? L"Playback" : L"Recording";
+    const std::wstring destinationName = DestinationName(destination);
     const DWORD destinationId = 0xFFFF0000 + static_cast<DWORD>(destination);
     if (!target.present) {
         target.present = true;
         target.line.name = destinationName;
         target.line.id = destinationId;
+        target.line.component = DefaultComponent(false, destination);
     }
     DWORD number = static_cast<DWORD>(target.sources.size()) + 1;
     MixLine line;
@@ -572,8 +513,14 @@ bool LoadLineStatement(MixDevice& device, bool source, int destination, const Va
     if (!Number(values, L"id", source ? (number << 16) + static_cast<DWORD>(destination) : destinationId,
                 &line.id, error) ||
         !Number(values, L"tag", 0, &line.tag, error) || !Number(values, L"type", 0, &line.type, error) ||
-        !Number(values, L"selected", 0, &selected, error))
+        !Number(values, L"selected", 0, &selected, error) ||
+        !Number(values, L"component", DefaultComponent(source, destination), &line.component, error) ||
+        !Number(values, L"channels", 2, &line.channels, error))
         return false;
+    if (line.channels == 0) {
+        *error = L"a line has at least one channel";
+        return false;
+    }
     if ((source || line.id != destinationId) && !LineIdFree(device, line.id, error))
         return false;
     line.selected = selected != 0;
@@ -584,23 +531,107 @@ bool LoadLineStatement(MixDevice& device, bool source, int destination, const Va
     return true;
 }
 
+// winmm's control types a scenario may name.
+const struct {
+    const wchar_t* name;
+    DWORD type;
+} kWinmmTypes[] = {
+    {L"volume", MIXERCONTROL_CONTROLTYPE_VOLUME}, {L"mute", MIXERCONTROL_CONTROLTYPE_MUTE},
+    {L"onoff", MIXERCONTROL_CONTROLTYPE_ONOFF},   {L"mux", MIXERCONTROL_CONTROLTYPE_MUX},
+    {L"mixer", MIXERCONTROL_CONTROLTYPE_MIXER},
+};
+
+// winmm's type of a control of that library type, when the scenario leaves it out.
+DWORD DefaultWinmmType(DWORD libraryType)
+{
+    switch (libraryType) {
+    case MIXER_CTRL_LINE_VOLUME:
+    case MIXER_CTRL_VOLUME1:
+    case MIXER_CTRL_VOLUME2:
+        return MIXERCONTROL_CONTROLTYPE_VOLUME;
+    case MIXER_CTRL_MUTE:
+        return MIXERCONTROL_CONTROLTYPE_MUTE;
+    case MIXER_CTRL_ONOFF:
+        return MIXERCONTROL_CONTROLTYPE_ONOFF;
+    default:
+        return MIXERCONTROL_CONTROLTYPE_CUSTOM;
+    }
+}
+
+bool WinmmType(const Values& values, DWORD libraryType, DWORD* type, std::wstring* error)
+{
+    std::wstring text = Lower(values.Text(L"winmm"));
+    for (const auto& known : kWinmmTypes)
+        if (text == known.name) {
+            *type = known.type;
+            return true;
+        }
+    if (Number(values, L"winmm", DefaultWinmmType(libraryType), type, error))
+        return true;
+    *error = L"winmm is volume, mute, onoff, mux, mixer or a number";
+    return false;
+}
+
+bool HasSteps(DWORD winmmType)
+{
+    DWORD kind = winmmType & MIXERCONTROL_CT_CLASS_MASK;
+    return kind == MIXERCONTROL_CT_CLASS_FADER || kind == MIXERCONTROL_CT_CLASS_SLIDER ||
+           kind == MIXERCONTROL_CT_CLASS_NUMBER;
+}
+
+bool ChannelValues(const Values& values, MixControl& control, size_t count, std::wstring* error)
+{
+    DWORD value = 0;
+    if (!Number(values, L"value", 0, &value, error))
+        return false;
+    control.channels.assign(count, value);
+    if (!values.Has(L"values"))
+        return true;
+    std::vector<std::wstring> list = values.List(L"values");
+    if (list.size() != count) {
+        *error = L"values gives " + std::to_wstring(list.size()) + L" channels, the control has " +
+                 std::to_wstring(count);
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (!ParseDword(list[i], &control.channels[i])) {
+            *error = L"values are no numbers";
+            return false;
+        }
+    return true;
+}
+
 bool LoadControlStatement(MixDevice& device, const std::wstring& lineWord, const Values& values,
                           std::wstring* error)
 {
     DWORD lineId = 0;
-    MixLine* line = ParseDword(lineWord, &lineId) ? FindLine(device, lineId) : nullptr;
+    MixLine* line = ParseDword(lineWord, &lineId) ? device.FindLine(lineId) : nullptr;
     if (!line) {
         *error = L"no line with id '" + lineWord + L"'";
         return false;
     }
     MixControl control;
+    DWORD uniform = 0;
     if (!Number(values, L"id", 0x1000 + device.controls, &control.id, error) ||
         !Number(values, L"type", 0, &control.type, error) || !Number(values, L"max", 0, &control.maximum, error) ||
-        !Number(values, L"value", 0, &control.value, error) || !Number(values, L"extra", 0, &control.extra, error) ||
-        !Number(values, L"flags", 0, &control.flags, error))
+        !Number(values, L"extra", 0, &control.extra, error) || !Number(values, L"flags", 0, &control.flags, error) ||
+        !WinmmType(values, control.type, &control.winmmType, error) ||
+        !Number(values, L"min", 0, &control.minimum, error))
         return false;
-    if (FindControl(device, control.id)) {
+    const bool boolean = (control.winmmType & MIXERCONTROL_CT_UNITS_MASK) == MIXERCONTROL_CT_UNITS_BOOLEAN;
+    if (!Number(values, L"uniform", boolean ? 1 : 0, &uniform, error) ||
+        !Number(values, L"steps", HasSteps(control.winmmType) ? control.maximum - control.minimum : 0, &control.steps,
+                error))
+        return false;
+    control.uniform = uniform != 0;
+    if (!ChannelValues(values, control, control.uniform ? 1 : line->channels, error))
+        return false;
+    if (device.FindControl(control.id)) {
         *error = L"control id " + std::to_wstring(control.id) + L" exists already";
+        return false;
+    }
+    if (control.IsSelector() && device.DestinationOf(lineId)->line.id != lineId) {
+        *error = L"a selector belongs to a destination line";
         return false;
     }
     control.name = values.Text(L"name", L"Control " + std::to_wstring(control.id));
@@ -609,20 +640,129 @@ bool LoadControlStatement(MixDevice& device, const std::wstring& lineWord, const
     return true;
 }
 
+bool LoadWaveStatement(MixerModel& model, bool output, const MixDevice& device, const Values& values)
+{
+    std::vector<WaveDevice>& list = output ? model.waveOuts : model.waveIns;
+    list.push_back(WaveDevice{values.Text(L"name", device.name), static_cast<int>(&device - &model.devices[0])});
+    return true;
+}
+
 } // namespace
+
+// ---- The shared model ----
+
+DWORD MixControl::Value() const
+{
+    DWORD loudest = 0;
+    for (DWORD value : channels)
+        if (value > loudest)
+            loudest = value;
+    return loudest;
+}
+
+void MixControl::SetAll(DWORD value)
+{
+    for (DWORD& channel : channels)
+        channel = value;
+}
+
+bool MixControl::IsSelector() const
+{
+    return winmmType == MIXERCONTROL_CONTROLTYPE_MUX || winmmType == MIXERCONTROL_CONTROLTYPE_MIXER;
+}
+
+MixDestination* MixDevice::Destination(size_t number)
+{
+    return number < destinations.size() && destinations[number].present ? &destinations[number] : nullptr;
+}
+
+std::vector<MixDestination*> MixDevice::WinmmDestinations()
+{
+    std::vector<MixDestination*> present;
+    for (MixDestination& destination : destinations)
+        if (destination.present)
+            present.push_back(&destination);
+    return present;
+}
+
+MixDestination* MixDevice::DestinationOf(DWORD lineId)
+{
+    for (MixDestination* destination : WinmmDestinations()) {
+        if (destination->line.id == lineId)
+            return destination;
+        for (MixLine& source : destination->sources)
+            if (source.id == lineId)
+                return destination;
+    }
+    return nullptr;
+}
+
+MixLine* MixDevice::FindLine(DWORD id)
+{
+    MixDestination* destination = DestinationOf(id);
+    if (!destination)
+        return nullptr;
+    if (destination->line.id == id)
+        return &destination->line;
+    for (MixLine& source : destination->sources)
+        if (source.id == id)
+            return &source;
+    return nullptr;
+}
+
+MixControl* MixDevice::FindControl(DWORD id, MixLine** owner)
+{
+    auto search = [&](MixLine& line) -> MixControl* {
+        for (MixControl& control : line.controls)
+            if (control.id == id) {
+                if (owner)
+                    *owner = &line;
+                return &control;
+            }
+        return nullptr;
+    };
+    for (MixDestination* destination : WinmmDestinations()) {
+        if (MixControl* found = search(destination->line))
+            return found;
+        for (MixLine& source : destination->sources)
+            if (MixControl* found = search(source))
+                return found;
+    }
+    return nullptr;
+}
+
+MixerModel& MixerModel::Get()
+{
+    static MixerModel model;
+    return model;
+}
+
+MixDevice* MixerModel::FindDevice(const std::wstring& key)
+{
+    for (MixDevice& device : devices)
+        if (device.key == key)
+            return &device;
+    return nullptr;
+}
+
+MixDevice* MixerModel::Device(int index)
+{
+    return index >= 0 && index < static_cast<int>(devices.size()) ? &devices[static_cast<size_t>(index)] : nullptr;
+}
 
 bool IsMixerStatement(const std::wstring& statement)
 {
     return statement == L"mixer" || statement == L"mixerdest" || statement == L"mixersource" ||
-           statement == L"mixerctrl";
+           statement == L"mixerctrl" || statement == L"waveout" || statement == L"wavein";
 }
 
 bool LoadMixerStatement(const std::vector<std::wstring>& words, std::wstring* error)
 {
     MixerModel& model = MixerModel::Get();
     const std::wstring statement = Lower(words[0]);
+    const bool wave = statement == L"waveout" || statement == L"wavein";
     Values values;
-    if (!ParseValues(words, statement == L"mixer" ? 2 : 3, &values, error))
+    if (!ParseValues(words, statement == L"mixer" || wave ? 2 : 3, &values, error))
         return false;
     if (statement == L"mixer") {
         if (!CheckKeys(values, L"name", error))
@@ -642,22 +782,55 @@ bool LoadMixerStatement(const std::vector<std::wstring>& words, std::wstring* er
         *error = L"no mixer '" + words[1] + L"'";
         return false;
     }
+    if (wave)
+        return CheckKeys(values, L"name", error) && LoadWaveStatement(model, statement == L"waveout", *device, values);
     if (statement == L"mixerctrl")
-        return CheckKeys(values, L"name id type max value extra flags", error) &&
+        return CheckKeys(values, L"name id type max value extra flags winmm min steps uniform values", error) &&
                LoadControlStatement(*device, words[2], values, error);
     int destination = 0;
     bool source = statement == L"mixersource";
-    return CheckKeys(values, source ? L"name id tag type selected" : L"name id tag type", error) &&
-           Destination(Lower(words[2]), &destination, error) &&
+    return CheckKeys(values,
+                     source ? L"name id tag type selected component channels" : L"name id tag type component channels",
+                     error) &&
+           DestinationNumber(Lower(words[2]), &destination, error) &&
            LoadLineStatement(*device, source, destination, values, error);
+}
+
+BOOL InjectCallFailure(const wchar_t* target, int number, DWORD code, int count, int subject)
+{
+    return Guarded(FALSE, [&] {
+        if (!number || count == 0)
+            return FALSE;
+        ModelLock lock;
+        Model::Get().faults.push_back(
+            Fault{target, number, SIM_FAULT_RESULT, static_cast<HRESULT>(code), count < 0 ? -1 : count, subject});
+        return TRUE;
+    });
+}
+
+int CountCalls(const wchar_t* target, int number)
+{
+    return Guarded(0, [&] {
+        if (!number)
+            return 0;
+        ModelLock lock;
+        return Model::Get().log.Count([&](const CallLog::Entry& logged) {
+            return logged.name == target && (number == kMixAny || logged.slot == number);
+        });
+    });
 }
 
 void ResetMixers()
 {
     MixerModel& model = MixerModel::Get();
     model.devices.clear();
+    model.waveOuts.clear();
+    model.waveIns.clear();
     for (auto& entry : model.handles)
         entry.second = MixHandle();
+    for (auto& entry : model.winmmHandles)
+        entry.second.device = kMixAny;
+    model.notifierThread = 0;
     InterlockedExchange(&g_loadable, TRUE);
 }
 
@@ -713,18 +886,19 @@ int EntryNumber(const wchar_t* entry)
     return 0;
 }
 
-// Runs f on the control of the mixer device under the model lock; FALSE when either is
-// missing.
+// Runs f on the control of the mixer device (and the device's index) under the model
+// lock; FALSE when either is missing.
 template <class F>
 BOOL WithControl(const wchar_t* mixer, DWORD controlId, F f)
 {
     return Guarded(FALSE, [&] {
         ModelLock lock;
-        MixDevice* device = mixer ? MixerModel::Get().FindDevice(mixer) : nullptr;
-        MixControl* control = device ? FindControl(*device, controlId) : nullptr;
+        MixerModel& model = MixerModel::Get();
+        MixDevice* device = mixer ? model.FindDevice(mixer) : nullptr;
+        MixControl* control = device ? device->FindControl(controlId) : nullptr;
         if (!control)
             return FALSE;
-        f(*control);
+        f(*control, static_cast<int>(device - &model.devices[0]));
         return TRUE;
     });
 }
@@ -744,38 +918,36 @@ extern "C" LONG __cdecl MixSimLiveHandles(void)
 
 extern "C" BOOL __cdecl MixSimInjectFailure(const wchar_t* entry, DWORD code, int count, int subject)
 {
-    return Guarded(FALSE, [&] {
-        int number = EntryNumber(entry);
-        if (!number || count == 0)
-            return FALSE;
-        ModelLock lock;
-        Model::Get().faults.push_back(
-            Fault{kLogName, number, SIM_FAULT_RESULT, static_cast<HRESULT>(code), count < 0 ? -1 : count, subject});
-        return TRUE;
-    });
+    return InjectCallFailure(kLogName, EntryNumber(entry), code, count, subject);
 }
 
 extern "C" int __cdecl MixSimCallCount(const wchar_t* entry)
 {
-    return Guarded(0, [&] {
-        int number = entry ? EntryNumber(entry) : kAny;
-        if (!number)
-            return 0;
-        ModelLock lock;
-        return Model::Get().log.Count([&](const CallLog::Entry& logged) {
-            return logged.name == kLogName && (number == kAny || logged.slot == number);
-        });
-    });
+    return CountCalls(kLogName, entry ? EntryNumber(entry) : kAny);
 }
 
 extern "C" BOOL __cdecl MixSimGetControl(const wchar_t* mixer, DWORD controlId, DWORD* value)
 {
-    return value && WithControl(mixer, controlId, [&](MixControl& control) { *value = control.value; });
+    return value && WithControl(mixer, controlId, [&](MixControl& control, int) { *value = control.Value(); });
 }
 
 extern "C" BOOL __cdecl MixSimSetControl(const wchar_t* mixer, DWORD controlId, DWORD value)
 {
-    return WithControl(mixer, controlId, [&](MixControl& control) { control.value = value; });
+    return WithControl(mixer, controlId, [&](MixControl& control, int device) {
+        control.SetAll(value);
+        NotifyControlChange(device, control.id);
+    });
+}
+
+extern "C" int __cdecl MixSimGetChannels(const wchar_t* mixer, DWORD controlId, DWORD* values, int count)
+{
+    int channels = 0;
+    WithControl(mixer, controlId, [&](MixControl& control, int) {
+        channels = static_cast<int>(control.channels.size());
+        for (int i = 0; values && i < count && i < channels; ++i)
+            values[i] = control.channels[static_cast<size_t>(i)];
+    });
+    return channels;
 }
 
 extern "C" BOOL __cdecl MixSimIsSelected(const wchar_t* mixer, const wchar_t* line, BOOL* selected)

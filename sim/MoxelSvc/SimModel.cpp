@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimEndpointLib.h"
 #include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 #include "sim/MoxelSvc/SimThread.h"
@@ -27,6 +28,15 @@ const EventCode kDtsCodes[] = {
 // Event codes of the upmix's own values (its modes raise theirs, SimUpmix.cpp).
 const EventCode kUpmixCodes[] = {
     {L"on", MOXEL_CODE_UPMIX_SWITCH}, {L"current", MOXEL_CODE_UPMIX_CURRENT}, {nullptr, 0},
+};
+// Microphone effects: SimSetValue of the environment's level and of the presets' keys raises
+// their events; a switch tells its new state in the code, so only its object raises that
+// (SimMicEffects.cpp).
+const EventCode kAmbrixCodes[] = {{L"value", MOXEL_CODE_AMBRIX_LEVEL}, {nullptr, 0}};
+const EventCode kNoCodes[] = {{nullptr, 0}};
+const EventCode kVoxmorphCodes[] = {
+    {L"presets", MOXEL_CODE_VOXMORPH_LIST}, {L"language", MOXEL_CODE_VOXMORPH_NAMES},
+    {L"current", MOXEL_CODE_VOXMORPH_CURRENT}, {nullptr, 0},
 };
 
 // The feature kinds the server knows; a feature family adds its rows here and its object
@@ -62,6 +72,15 @@ const FeatureKind kFeatureKinds[] = {
      L"on current slot6 mode# mode#.hr mode#.typed mode#.modes mode#.rates mode#.mode mode#.min mode#.max"
      L" mode#.step mode#.extra mode#.level mode#.switch1 mode#.switch2 mode#.slot#",
      kUpmixCodes},
+    // Microphone effects (SimMicEffects.cpp).
+    {L"ambrixenv", &IID_IMoxelAmbrixEnvironment, MOXEL_EVENT_AMBRIX, L"on min max step fourth value eventid",
+     kAmbrixCodes},
+    {L"micreverb", &IID_IMoxelMicReverb, 0, L""},
+    {L"efxloopback", &IID_IMoxelEfxLoopBack, 0, L"offers"},
+    {L"silencer", &IID_IMoxelSilencer, MOXEL_EVENT_SILENCER, L"on", kNoCodes},
+    {L"pitchshift", &IID_IMoxelPitchShift, MOXEL_EVENT_PITCHSHIFT, L"on", kNoCodes},
+    {L"voxmorph", &IID_IMoxelVoxmorphPreset, MOXEL_EVENT_VOXMORPH, L"presets current language parameters lang#",
+     kVoxmorphCodes},
 };
 
 const wchar_t* const kDeviceKeys =
@@ -333,6 +352,9 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
     // The ASIO devices of the maker's libraries (SimLibraries.cpp).
     if (statement == L"asio")
         return LoadAsioStatement(words[1], values, error);
+    // The volumes and mutes of the endpoint library (SimEndpointLib.cpp).
+    if (statement == L"epaudio")
+        return LoadEndpointAudioStatement(words[1], values, error);
 
     *error = L"unknown statement '" + words[0] + L"'";
     return false;

@@ -392,25 +392,6 @@ private:
 
 // ---- Feature objects ----
 
-template <class I>
-class SimExactbit : public SimValueObject<I> {
-public:
-    using SimValueObject<I>::SimValueObject;
-    // The logging macros need the name unqualified in a template.
-    const std::wstring& Name() const { return SimObject::Name(); }
-
-    STDMETHOD(Enable)() override { return Switch(3, 1); }
-    STDMETHOD(Disable)() override { return Switch(4, 0); }
-    STDMETHOD(IsEnabled)(BOOL* on) override { return this->GetValue(5, L"on", on, 0); }
-
-private:
-    HRESULT Switch(int slot, DWORD on)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"")
-        return call.Return(this->Put(L"on", on));
-    }
-};
-
 class SimFeatureSupport : public SimValueObject<IMoxelFeature> {
 public:
     using SimValueObject::SimValueObject;
@@ -660,13 +641,13 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
 {
     const IID& iid = *kind->iid;
     for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
-                        CreateUpmixObject})
+                        CreateUpmixObject, CreateMicEffectObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
-        return new SimExactbit<IMoxelExactbitPlay>(node, kind);
+        return new SimSwitchObject<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))
-        return new SimExactbit<IMoxelExactbitRec>(node, kind);
+        return new SimSwitchObject<IMoxelExactbitRec>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelFeature))
         return new SimFeatureSupport(node, kind);
     if (IsEqualIID(iid, IID_IMoxelMixerRegPath))
