@@ -164,5 +164,6 @@ protected:
 // the family's.
 SimObject* CreateDecoderObject(const std::wstring& node, const FeatureKind* kind);
 SimObject* CreateSpdifObject(const std::wstring& node, const FeatureKind* kind);
+SimObject* CreateWirelessObject(const std::wstring& node, const FeatureKind* kind);
 
 } // namespace sim

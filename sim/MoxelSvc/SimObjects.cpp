@@ -80,6 +80,7 @@ std::wstring InterfaceName(REFIID iid)
         {&IID_IMoxelDeviceInfoEx, L"infoex"},       {&IID_IMoxelPhysicalDevice, L"physical"},
         {&IID_IMoxelDolbyDigitalBoost, L"dolbyboost"}, {&IID_IMoxelSpkSPDIFOut, L"spkspdifout"},
         {&IID_IMoxelSpeakerConfig, L"speakerconfig"}, {&IID_IMoxelSpeakerCtrl, L"speakerctrl"},
+        {&IID_IMoxelZone2, L"zone2"},
     };
     for (const auto& entry : names)
         if (IsEqualIID(iid, *entry.iid))
@@ -717,6 +718,8 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
         return decoder;
     if (SimObject* spdif = CreateSpdifObject(node, kind))
         return spdif;
+    if (SimObject* wireless = CreateWirelessObject(node, kind))
+        return wireless;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
         return new SimExactbit<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))
