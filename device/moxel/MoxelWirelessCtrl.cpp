@@ -118,6 +118,14 @@ BOOL CMoxelWirelessControl::IsAnyEntryState3()
     return FALSE;
 }
 
+CString CMoxelWirelessControl::SettingName()
+{
+    // The device's answer does not matter: without one the T number is 0.
+    DWORD tNumber = 0;
+    GetTNumber(&tNumber);
+    return MoxelWirelessKeyWithT(m_deviceKey, tNumber);
+}
+
 HRESULT CMoxelWirelessControl::ReadSetting(DWORD* value)
 {
     if (m_deviceKey.IsEmpty())
@@ -128,10 +136,8 @@ HRESULT CMoxelWirelessControl::ReadSetting(DWORD* value)
     CRegKeyHolder key(MoxelOpenUserKey(kSettingsKey, KEY_READ, TRUE));
     if (!key)
         return S_FALSE;
-    DWORD tNumber = 0;
-    GetTNumber(&tNumber);
     DWORD data = 0, size = sizeof(data);
-    if (RegQueryValueExW(key.get(), MoxelWirelessKeyWithT(m_deviceKey, tNumber), nullptr, nullptr,
+    if (RegQueryValueExW(key.get(), SettingName(), nullptr, nullptr,
                          reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
         size != sizeof(data))
         return S_FALSE;
@@ -146,9 +152,7 @@ HRESULT CMoxelWirelessControl::WriteSetting(DWORD value)
     CRegKeyHolder key(MoxelOpenUserKey(kSettingsKey, KEY_WRITE, FALSE));
     if (!key)
         return S_FALSE;
-    DWORD tNumber = 0;
-    GetTNumber(&tNumber);
-    if (RegSetValueExW(key.get(), MoxelWirelessKeyWithT(m_deviceKey, tNumber), 0, REG_DWORD,
+    if (RegSetValueExW(key.get(), SettingName(), 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&value), sizeof(value)) != ERROR_SUCCESS)
         return S_FALSE;
     return S_OK;

@@ -64,6 +64,10 @@ public:
 
 protected:
     CString m_deviceKey;
+
+private:
+    // The setting's value name: the device key and the T number the control reports.
+    CString SettingName();
 };
 
 template <class I, const IID& Iid>

@@ -34,8 +34,8 @@ public:
     HRESULT CallSlot5(DWORD a, DWORD b);
 
     // The name of a zone, data and size as for RegQueryValueExW (size in bytes, in and out).
-    // E_INVALIDARG for a NULL pointer; E_FAIL when the name is absent. Creates the zone's key
-    // when it is missing.
+    // E_INVALIDARG for a NULL pointer; E_FAIL when the name is absent or does not fit.
+    // Creates the zone's key when it is missing.
     HRESULT GetZoneName(DWORD zone, void* data, DWORD* size);
     // Writes size bytes of data as the zone's REG_SZ name (creating the key) and announces
     // it: S_OK. E_INVALIDARG for NULL data, E_FAIL when the key cannot be opened, S_FALSE

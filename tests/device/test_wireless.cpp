@@ -121,11 +121,11 @@ protected:
                 RegDeleteKeyW(HKEY_CURRENT_USER, kParents[i]);
     }
 
-    template <class Wrapper>
-    static void AttachTo(Wrapper& wrapper, const wchar_t* device = L"usb", const wchar_t* endpoint = L"spk")
+    // Attaches to the USB device and its endpoint, as a host would hand them over.
+    static void AttachTo(CMoxelBase& wrapper)
     {
-        CComRef<IUnknown> dev = Device(device);
-        CComRef<IUnknown> ep = endpoint ? Endpoint(endpoint) : CComRef<IUnknown>();
+        CComRef<IUnknown> dev = Device(L"usb");
+        CComRef<IUnknown> ep = Endpoint(L"spk");
         ASSERT_TRUE(wrapper.Attach(dev.get(), ep.get())) << CallLog();
     }
 
