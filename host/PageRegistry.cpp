@@ -10,6 +10,8 @@
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
 #include "pages/PPExactbit.h"
+#include "pages/PPHDMI.h"
+#include "pages/PPHP.h"
 #include "pages/PPSpdifIO.h"
 #include "resources/resource.h"
 
@@ -20,7 +22,7 @@ namespace {
 PageKind g_kinds[] = {
     Row<CPPClock>(kClock,        IDD_PP_CLOCK,      1,  KeepRule::NonZero),
     RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
-    RowWithoutClass(kHeadphones, IDD_PP_HEADPHONES, 3,  KeepRule::NonZero),
+    WithCustomise<CPPHP>(RowWithRestore<CPPHP>(kHeadphones, IDD_PP_HEADPHONES, 3, KeepRule::NonZero)),
     Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
     Row<CPPDecoder>(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
     Row<CPPSpdifIO>(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
@@ -29,7 +31,7 @@ PageKind g_kinds[] = {
     RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDDL,  IDD_PP_ENCODE_DDL, 9,  KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),
-    RowWithoutClass(kHdmi,       IDD_PP_HDMI,       10, KeepRule::NonZero),
+    Row<CPPHDMI>(kHdmi,          IDD_PP_HDMI,       10, KeepRule::NonZero),
 };
 const int kKindCount = int(sizeof(g_kinds) / sizeof(g_kinds[0]));
 

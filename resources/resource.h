@@ -85,3 +85,28 @@
 #define IDC_DECODER_NOTE        3092  // decoder page: string 485 in the reduced form
 #define IDC_SPDIF_INPUT         3101  // S/PDIF page: input mode (drop-down list)
 #define IDC_SPDIF_OUTPUT        3103  // S/PDIF page: output mode (drop-down list)
+
+// Headphone page (605) and HDMI page (613) with its settings dialog (614)
+#define IDD_HDMI_SETTINGS       614
+#define IDS_HDMI_IN_MODE1       60    // HDMI input mode code 1
+#define IDS_HDMI_IN_MODE2       62    // HDMI input mode code 2
+#define IDS_HDMI_IN_MODE3       63    // HDMI input mode code 3
+#define IDS_HDMI_OUT_MODE0      70    // HDMI output mode code 0
+#define IDS_HDMI_OUT_MODE1      72    // HDMI output mode code 1
+#define IDS_HDMI_IN_MODE0       75    // HDMI input mode code 0
+#define IDC_HP_PLACE            2201  // headphone page: static whose place the headphone switch takes
+#define IDC_HP_SETTING1         2202  // headphone page: headphone setting 1 (check box)
+#define IDC_HP_SETTING2         2203  // headphone page: headphone setting 2 (check box)
+#define IDC_HP_SPEAKER_SWITCH   2204  // headphone page: headphones instead of speakers (check box)
+#define IDC_HDMI_OFF            3001  // HDMI page: HDMI audio off (check box)
+#define IDC_HDMI_IN_CAPTION     3002  // HDMI page: caption of the input modes
+#define IDC_HDMI_IN_MODES       3003  // HDMI page: input modes (drop-down list)
+#define IDC_HDMI_IN_SWITCH      3004  // HDMI page: HDMI input on (check box)
+#define IDC_HDMI_OUT_CAPTION    3005  // HDMI page: caption of the output modes
+#define IDC_HDMI_OUT_MODES      3006  // HDMI page: output modes (drop-down list)
+#define IDC_HDMI_SETTINGS       3007  // HDMI page: opens the settings dialog (button)
+#define IDC_HDMI_SETTING1       3021  // HDMI settings: output setting 1 (check box)
+#define IDC_HDMI_SETTING2       3023  // HDMI settings: output setting 2 (check box)
+#define IDC_HDMI_APPLY_SPEAKERS 3024  // HDMI settings: apply the output's speaker layout (button)
+#define IDC_HDMI_NO_LAYOUT      3025  // HDMI settings: notice that there is no layout to apply
+#define IDC_HDMI_CLOSE          3026  // HDMI settings: close (button)

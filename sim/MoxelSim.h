@@ -21,13 +21,14 @@
 // - Every call of slot 3 and up, and every QueryInterface except for IUnknown, is logged
 //   as "<name>.<slot>(<arguments>) = <hr>". Names are "<kind>@<node>": kinds device,
 //   endpoint, epdevice (the device of an endpoint), the feature kinds of the scenario
-//   format, clocks and clock (the clock collection and its items); "notify@<name>" and
+//   format, clocks and clock (the clock collection and its items); the numbered parts of a
+//   feature (its outputs, inputs or jacks, below) are "<kind>@<node>#I"; "notify@<name>" and
 //   "restore@<name>" for an object's notify source and restore interface; endpointenum,
 //   deviceenum; factory@endpointenum and factory@deviceenum for class creation (slot 3,
 //   CreateInstance).
 // - A target names objects: it matches a name that equals it or starts with it followed
-//   by '@' ("notify" matches every notify source, "exactbitplay@spk" one feature object);
-//   an empty target matches every name.
+//   by '@' or '#' ("notify" matches every notify source, "exactbitplay@spk" one feature
+//   object, "hdmiout@dev" every HDMI output of dev); an empty target matches every name.
 //
 // Scenario format (SimLoadScenario), one statement per line, '#' starts a comment, values
 // with blanks in double quotes; numbers decimal or 0x hexadecimal; GUIDs in braces:
@@ -48,7 +49,9 @@
 //         exactbitplay    on=0|1                            event 2082 (code 0, value: on)
 //         exactbitrec     on=0|1                            event 2083 (code 0, value: on)
 //         feature         supported={GUID},{GUID}...        IsSupported answers these
-//         mixerregpath    path="..."                        GetRegPath's text
+//         mixerregpath    path="..."                        GetRegPath's text; a path as
+//                                                           long as the buffer fills it
+//                                                           without a NUL
 //         audioprocessing rates=N,N,... rate=N flag=N       one clock (flag default 0);
 //                         clockI.rates= clockI.rate= clockI.flag=  clock number I
 //                                                           event 2068 (code 0, value: rate)
@@ -105,6 +108,51 @@
 //                                                         slot 3's (E_NOTIMPL without it),
 //                                                         reset slot 6's HRESULT
 //       A device's bus may be any number: bus=2, for one, is neither USB, PCI nor HD Audio.
+//       Speaker configuration, headphone settings, HDMI, jacks and playback redirection. A
+//       value left out reads as 0 (unless said otherwise), and a setter stores it:
+//         speakers        (basic speaker configuration; speakersex: the extended one, with
+//         speakersex       a mode list of its own)              event 2059 (code 0, value:
+//                                                            the index selected)
+//                         modeI=<alias or {GUID}>           the mode at the server's index I;
+//                           aliases stereo quad quadside 5point1 5point1side 6point1
+//                           6point1side 7point1 speakers headphones code6 bring their
+//                           name, speakers and LFE flag ("5.1 Speakers", 5, 1)
+//                         modeI.name="..." modeI.speakers=N modeI.lfe=0|1   override those;
+//                           a name of 128 bytes or more fills the field without a NUL
+//                         current=I alt=I physical=N fullrange=N
+//                         Selection by index (slot 7) and by GUID (slot 9, the first mode
+//                         with that GUID) set current; both log their arguments.
+//                         ctrl=N,N,...                      the speaker control, by
+//                                                            QueryInterface ("speakerctrl@
+//                                                            <node>"): Enum gives these
+//                                                            values by index
+//         headphone       ids=N,N,... settingN=0|1          the setting ids by index, and
+//                                                            each setting's state
+//                                                            event 2049 (code: id, value: on)
+//                         A fault on GetSetting/SetSetting (slots 5, 6) takes the id as index.
+//         hdmi            on=0|1 (default 1)                event 2133 (code 0, value: on)
+//                         outI.modes=N,... outI.mode=N outI.setting1=0|1 outI.setting2=0|1
+//                         outI.mask=N                       output I (object
+//                                                            "hdmiout@<node>#I", event 2131
+//                                                            from its setters)
+//                         inI.modes=N,... inI.mode=N inI.on=0|1
+//                                                            input I ("hdmiin@<node>#I",
+//                                                            event 2132 from its setters)
+//                         An output or input exists when a key of it is given.
+//         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>#I") and
+//                                                            the functions (type T) it can
+//                                                            take
+//                         jackI.function=N                  its current function
+//                         jackI.functionif=0                no function interface
+//                                                            ("jackfunctions@<node>#I")
+//                         jackI.aux=N                       an auxiliary interface giving N
+//                                                            ("jackaux@<node>#I")
+//                         jackI.flags=N jackI.kind=N jackI.mask=N   its MoxelJackRecord
+//                         jackI.endpoint="..."              the id of its endpoint
+//         rrx             (no keys)                         slots 3 to 8 log and succeed
+//
+// The mixer devices of the simulated mixer library, sndctlu.dll, have statements of their
+// own in the same text: mixer, mixerdest, mixersource, mixerctrl (sim/MixerSim.h).
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011
@@ -126,14 +174,18 @@ enum SimFaultKind {
     // returns the given HRESULT and drops that reference about 200 ms later on its own
     // thread.
     SIM_FAULT_KEEP_SINK = 1,
+    // The call waits hr milliseconds (the HRESULT argument read as a count) and then runs as
+    // usual, still counting as a call in progress.
+    SIM_FAULT_DELAY = 2,
 };
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// Empties the model (nodes, faults, call log), after waiting up to 2 s for pending
-// deliveries; releases every sink the server still holds. Objects that callers still hold
+// Empties the model (nodes, mixer devices, faults, call log), after waiting up to 2 s for pending
+// deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the server still
+// holds. Objects that callers still hold
 // stay alive but answer HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED).
 BOOL __cdecl SimReset(void);
 
@@ -175,6 +227,15 @@ int __cdecl SimRaiseEvent(const wchar_t* target, DWORD eventId, DWORD code, DWOR
 BOOL __cdecl SimWaitIdle(DWORD timeoutMs);
 // The thread that delivers events (0 before the first delivery).
 DWORD __cdecl SimServerThreadId(void);
+// Calls that began while a call from another thread was in progress, since the last
+// SimReset: 0 when the callers never called the server from two threads at once.
+LONG __cdecl SimOverlappingCalls(void);
+
+// The machine-wide switch that hides the speaker-mode list: HKLM "Software\Norvane
+// Labs\Speaker Selection\" "NoShow" as a REG_DWORD; a negative value removes it (and its
+// key when nothing else is left there). SimReset removes it too. FALSE when the registry
+// refuses.
+BOOL __cdecl SimSetNoShow(int value);
 
 // Server objects in existence, and sink references the server holds (advise records and
 // pending deliveries and releases). Both are 0 when callers released everything and
@@ -193,6 +254,17 @@ void __cdecl SimClearCallLog(void);
 }
 #endif
 
+#ifdef __cplusplus
+// Sets "NoShow" for the life of the object and removes it afterwards.
+class CSimNoShow {
+public:
+    explicit CSimNoShow(int value) { SimSetNoShow(value); }
+    ~CSimNoShow() { SimSetNoShow(-1); }
+    CSimNoShow(const CSimNoShow&) = delete;
+    CSimNoShow& operator=(const CSimNoShow&) = delete;
+};
+#endif
+
 // For hosts that bind the functions at run time.
 typedef BOOL(__cdecl* PFN_SimReset)(void);
 typedef BOOL(__cdecl* PFN_SimLoadScenario)(const wchar_t*);
@@ -200,3 +272,4 @@ typedef const wchar_t*(__cdecl* PFN_SimLastError)(void);
 typedef IUnknown*(__cdecl* PFN_SimGetDevice)(const wchar_t*);
 typedef IUnknown*(__cdecl* PFN_SimGetEndpoint)(const wchar_t*);
 typedef BOOL(__cdecl* PFN_SimWaitIdle)(DWORD);
+typedef BOOL(__cdecl* PFN_SimSetNoShow)(int);

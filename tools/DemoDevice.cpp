@@ -4,14 +4,15 @@
 
 #include <cstdio>
 
+#include "sim/CoreAudioSim.h"
 #include "sim/MoxelSim.h"
 #include "tools/ProcAddress.h"
 
 namespace {
 
 // The demo's sound device: one HD Audio device with a speaker endpoint, bit-matched
-// playback, a sample-rate clock, Dolby and DTS decoders and an S/PDIF part with one output
-// and one input.
+// playback, a sample-rate clock, Dolby and DTS decoders, an S/PDIF part with one output and
+// one input, headphone settings, a speaker list and an HDMI part.
 const wchar_t kScenario[] =
     L"device dev playback=\"Speakers\" recording=\"Microphone\" vendor=0x1102 product=0x0011\n"
     L"endpoint spk device=dev\n"
@@ -19,13 +20,35 @@ const wchar_t kScenario[] =
     L"feature dev audioprocessing rates=44100,48000,88200,96000,176400,192000 rate=48000\n"
     L"feature dev dolby on=0 s1=1 s2=0 s3=1 map=0 boost=0\n"
     L"feature dev dts on=0 s1=1 s2=0 map=0\n"
-    L"feature dev spdif outputs=1 inputs=1 out0.modes=6,7,8,9 out0.mode=7 out0.spk=1 in0.s1=0 in0.s2=0\n";
+    L"feature dev spdif outputs=1 inputs=1 out0.modes=6,7,8,9 out0.mode=7 out0.spk=1 in0.s1=0 in0.s2=0\n"
+    // Headphone settings and a speaker list with a headphone mode on the endpoint, and an
+    // HDMI part with one output and one input on the device.
+    L"feature spk headphone ids=1,2 setting1=1 setting2=0\n"
+    L"feature spk speakersex mode0=7point1 mode1=stereo mode2=5point1 mode3=headphones current=1\n"
+    L"feature dev hdmi on=1 out0.modes=0,1 out0.mode=1 out0.setting1=1 out0.setting2=0 out0.mask=0x3F"
+    L" in0.modes=0,1,2,3 in0.mode=0 in0.on=1\n";
+
+// The endpoint as Windows Core Audio sees it: a stereo device format.
+const wchar_t kCoreAudioScenario[] =
+    L"endpoint {sim}.spk\n"
+    L"property {sim}.spk deviceformat channels=2 mask=0x3\n";
 
 } // namespace
 
-bool DemoDevice::Open(const wchar_t* folder)
+bool DemoDevice::Open(const wchar_t* folder, bool noShow)
 {
     wchar_t path[MAX_PATH];
+    PathCombineW(path, folder, L"CoreAudioSim.dll");
+    coreAudio_ = LoadLibraryW(path);
+    auto caReset = ProcAddress<PFN_CaSimReset>(coreAudio_, "CaSimReset");
+    auto caLoad = ProcAddress<PFN_CaSimLoadScenario>(coreAudio_, "CaSimLoadScenario");
+    if (caReset && caLoad) {
+        caReset();
+        caLoad(kCoreAudioScenario);
+    } else {
+        wprintf(L"The Core Audio stand-in is missing: the speaker list has no device format.\n");
+    }
+
     PathCombineW(path, folder, L"MoxelSvc.dll");
     sim_ = LoadLibraryW(path);
     if (!sim_)
@@ -35,9 +58,13 @@ bool DemoDevice::Open(const wchar_t* folder)
     auto lastError = ProcAddress<PFN_SimLastError>(sim_, "SimLastError");
     auto getDevice = ProcAddress<PFN_SimGetDevice>(sim_, "SimGetDevice");
     auto getEndpoint = ProcAddress<PFN_SimGetEndpoint>(sim_, "SimGetEndpoint");
-    if (!reset || !load || !lastError || !getDevice || !getEndpoint)
+    setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
+    if (!reset || !load || !lastError || !getDevice || !getEndpoint || !setNoShow_)
         return false;
     reset();
+    // "NoShow" hides the speaker list: the headphone page then offers its headphone switch.
+    if (noShow)
+        setNoShow_(1);
     if (!load(kScenario)) {
         wprintf(L"The demo scenario was refused: %ls\n", lastError());
         return false;
@@ -54,7 +81,13 @@ void DemoDevice::Close()
     if (endpoint_)
         endpoint_->Release();
     device_ = endpoint_ = nullptr;
+    if (setNoShow_)
+        setNoShow_(-1);
+    setNoShow_ = nullptr;
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;
+    if (coreAudio_)
+        FreeLibrary(coreAudio_);
+    coreAudio_ = nullptr;
 }

@@ -12,8 +12,9 @@ public:
     DemoDevice(const DemoDevice&) = delete;
     DemoDevice& operator=(const DemoDevice&) = delete;
 
-    // Sets up the simulated device; FALSE when the simulator is not available.
-    bool Open(const wchar_t* folder);
+    // Sets up the simulated device and its Core Audio endpoint; FALSE when the simulator is
+    // not available. noShow sets "NoShow" until Close.
+    bool Open(const wchar_t* folder, bool noShow = false);
     void Close();
 
     IUnknown* Device() const { return device_; }
@@ -23,4 +24,6 @@ private:
     IUnknown* device_ = nullptr;
     IUnknown* endpoint_ = nullptr;
     HMODULE sim_ = nullptr;
+    HMODULE coreAudio_ = nullptr;
+    BOOL(__cdecl* setNoShow_)(int) = nullptr;
 };

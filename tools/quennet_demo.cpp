@@ -1,13 +1,14 @@
 // Demo host: does what the module's host application does, on the simulated device.
 //
-//   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR]
+//   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow]
 //
 // Initialises COM, loads Quennet.dll from its own folder, prints the Windows version it runs
 // under (as GetVersionExW reports it to the module), optionally switches the language,
 // calls PPInit with a parent window, the simulated device and endpoint objects and the flags
 // (default: all twelve page bits), shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
 // and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
-// per page and closes the sheet by itself.
+// per page and closes the sheet by itself. --noshow sets the machine's "NoShow" switch (the
+// speaker list hidden) while the demo runs.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -42,6 +43,7 @@ struct Options {
     DWORD flags = 0xFFF;
     LANGID language = 0;
     std::wstring screenshotDir;
+    bool noShow = false;
 };
 
 const UINT_PTR kShotTimer = 1;
@@ -65,6 +67,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options)
             options.language = LANGID(wcstoul(argv[++i], nullptr, 0));
         else if (arg == L"--screenshot" && hasValue)
             options.screenshotDir = argv[++i];
+        else if (arg == L"--noshow")
+            options.noShow = true;
         else
             return false;
     }
@@ -227,7 +231,7 @@ int Run(const Options& options)
     PathCombineW(modulePath, folder, L"Quennet.dll");
 
     DemoDevice device;
-    if (!device.Open(folder)) {
+    if (!device.Open(folder, options.noShow)) {
         wprintf(L"The simulated device could not be set up; the module gets no device objects.\n");
     }
 
@@ -288,7 +292,7 @@ int wmain(int argc, wchar_t** argv)
     setvbuf(stdout, nullptr, _IONBF, 0);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR]\n");
+        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};

@@ -1,6 +1,7 @@
 // CComRef: the owner of one reference on a COM object, released on every way out.
 #pragma once
 
+#include <objbase.h>
 #include <unknwn.h>
 
 template <class T>
@@ -70,3 +71,30 @@ void ReleaseAndClear(T*& p)
         old->Release();
     }
 }
+
+// The owner of a block from the task allocator (strings and records the device server and
+// Core Audio hand out), freed with CoTaskMemFree on every way out.
+template <class T>
+class CTaskMem {
+public:
+    CTaskMem() = default;
+    ~CTaskMem() { Reset(); }
+    CTaskMem(const CTaskMem&) = delete;
+    CTaskMem& operator=(const CTaskMem&) = delete;
+
+    T* get() const { return m_p; }
+    // For out parameters: frees what is held and gives the slot to fill.
+    T** put()
+    {
+        Reset();
+        return &m_p;
+    }
+    void Reset()
+    {
+        CoTaskMemFree(m_p);
+        m_p = nullptr;
+    }
+
+private:
+    T* m_p = nullptr;
+};

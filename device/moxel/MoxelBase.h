@@ -100,6 +100,23 @@ protected:
         CMoxelBase::Attach(device, endpoint);
         return TRUE;
     }
+
+    // Attach of an object that another wrapper handed out (an HDMI output, a jack), for
+    // derived wrappers: the object becomes the typed pointer and m_pUnknown, each with a
+    // reference of the wrapper's own; the caller keeps (and releases) its reference. FALSE
+    // for NULL, which a lookup that succeeded without an object may have given. The caller
+    // has already handled an existing attachment.
+    template <class I>
+    BOOL AttachHandedObject(IUnknown* object, I*& typed)
+    {
+        if (!object)
+            return FALSE;
+        object->AddRef();
+        typed = static_cast<I*>(object);
+        m_pUnknown = object;
+        CMoxelBase::Attach(nullptr, nullptr);
+        return TRUE;
+    }
 };
 
 // ---- Scaled values ----

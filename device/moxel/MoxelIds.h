@@ -89,10 +89,8 @@ inline constexpr IID IID_IMoxelSpdif = {0x2D421B31, 0x8E88, 0x4909, {0xA4, 0xE2,
 // Reached by QueryInterface of an S/PDIF output object.
 // {EE45F903-7A60-4679-9C2D-B80C2C5E0F85}
 inline constexpr IID IID_IMoxelSpkSPDIFOut = {0xEE45F903, 0x7A60, 0x4679, {0x9C, 0x2D, 0xB8, 0x0C, 0x2C, 0x5E, 0x0F, 0x85}};
-// The speaker-configuration interface, and the speaker control reached from it by
-// QueryInterface.
-// {764D8FF3-530C-4417-A288-4A1E06284711}
-inline constexpr IID IID_IMoxelSpeakerConfig = {0x764D8FF3, 0x530C, 0x4417, {0xA2, 0x88, 0x4A, 0x1E, 0x06, 0x28, 0x47, 0x11}};
+// The speaker control, reached by QueryInterface of the speaker-configuration interface
+// (IID_IMoxelSpeakerConfig, below).
 // {B6EF73A8-5790-4437-9003-FD4226EA6388}
 inline constexpr IID IID_IMoxelSpeakerCtrl = {0xB6EF73A8, 0x5790, 0x4437, {0x90, 0x03, 0xFD, 0x42, 0x26, 0xEA, 0x63, 0x88}};
 
@@ -149,3 +147,65 @@ inline constexpr IID IID_IMoxelWirelessResync = {0x845B8B2F, 0xC16F, 0x45E7, {0x
 inline constexpr IID IID_IMoxelZone = {0x4C010B6F, 0x852D, 0x4E92, {0x8C, 0xAC, 0xAF, 0xF5, 0x5B, 0x13, 0xE5, 0x9C}};
 // {BCD0B54E-C906-41FF-A672-7B732C9A9A3C}
 inline constexpr IID IID_IMoxelZone2 = {0xBCD0B54E, 0xC906, 0x41FF, {0xA6, 0x72, 0x7B, 0x73, 0x2C, 0x9A, 0x9A, 0x3C}};
+
+// ---- Speaker configuration, HDMI, headphone, jack and redirection interfaces ----
+// Basic speaker configuration: mode list, current mode, selection by index.
+// {764D8FF3-530C-4417-A288-4A1E06284711}
+inline constexpr IID IID_IMoxelSpeakerConfig = {0x764D8FF3, 0x530C, 0x4417, {0xA2, 0x88, 0x4A, 0x1E, 0x06, 0x28, 0x47, 0x11}};
+// Extended speaker configuration: the basic slots, then speaker information and selection by GUID.
+// {62516197-CB95-42E2-8C02-2268E5F16796}
+inline constexpr IID IID_IMoxelSpeakerConfigEx = {0x62516197, 0xCB95, 0x42E2, {0x8C, 0x02, 0x22, 0x68, 0xE5, 0xF1, 0x67, 0x96}};
+// A further interface of the extended speaker configuration, reached by QueryInterface.
+// {E833C70C-1C9F-43DA-A6BD-05001C83D8A0}
+inline constexpr IID IID_IMoxelSpeakerAux = {0xE833C70C, 0x1C9F, 0x43DA, {0xA6, 0xBD, 0x05, 0x00, 0x1C, 0x83, 0xD8, 0xA0}};
+// {54B0471F-D6CC-4E33-8407-2FF4FD92105C}
+inline constexpr IID IID_IMoxelHdmiDevice = {0x54B0471F, 0xD6CC, 0x4E33, {0x84, 0x07, 0x2F, 0xF4, 0xFD, 0x92, 0x10, 0x5C}};
+// {632F5ECF-6CA5-46FA-BFFF-33AFA0CDDF5D}
+inline constexpr IID IID_IMoxelHeadphone = {0x632F5ECF, 0x6CA5, 0x46FA, {0xBF, 0xFF, 0x33, 0xAF, 0xA0, 0xCD, 0xDF, 0x5D}};
+// {53C2CF48-1FD7-48C4-BCF7-1DD53F4C6DB2}
+inline constexpr IID IID_IMoxelJackEnum = {0x53C2CF48, 0x1FD7, 0x48C4, {0xBC, 0xF7, 0x1D, 0xD5, 0x3F, 0x4C, 0x6D, 0xB2}};
+// Interfaces of a jack object, reached by QueryInterface.
+// {6B1919B5-3149-4393-AA5F-B5EC50D31F91}
+inline constexpr IID IID_IMoxelJackFunctions = {0x6B1919B5, 0x3149, 0x4393, {0xAA, 0x5F, 0xB5, 0xEC, 0x50, 0xD3, 0x1F, 0x91}};
+// {DCF9BFD6-4D95-4954-A9DB-F5438B46ADE2}
+inline constexpr IID IID_IMoxelJackAux = {0xDCF9BFD6, 0x4D95, 0x4954, {0xA9, 0xDB, 0xF5, 0x43, 0x8B, 0x46, 0xAD, 0xE2}};
+// {7510ECA5-86FE-42ED-8DEA-2FD02C0CEA78}
+inline constexpr IID IID_IMoxelRrx = {0x7510ECA5, 0x86FE, 0x42ED, {0x8D, 0xEA, 0x2F, 0xD0, 0x2C, 0x0C, 0xEA, 0x78}};
+
+// Speaker modes, as the device server reports and accepts them in SpeakerModeInfo::mode.
+// Several do not follow the usual field pattern of GUIDs; the bytes are what counts.
+// {59639116-11D1-D955-A000-9D9D737F8EC9}
+inline constexpr GUID SPKMODE_STEREO = {0x59639116, 0x11D1, 0xD955, {0xA0, 0x00, 0x9D, 0x9D, 0x73, 0x7F, 0x8E, 0xC9}};
+// {9D74D2A0-11D1-DAE5-A000-9D9D737F8EC9}
+inline constexpr GUID SPKMODE_QUAD = {0x9D74D2A0, 0x11D1, 0xDAE5, {0xA0, 0x00, 0x9D, 0x9D, 0x73, 0x7F, 0x8E, 0xC9}};
+// {A726A544-7752-401C-8B45-229BCD3DAC83}
+inline constexpr GUID SPKMODE_QUAD_SIDE = {0xA726A544, 0x7752, 0x401C, {0x8B, 0x45, 0x22, 0x9B, 0xCD, 0x3D, 0xAC, 0x83}};
+// {B591EC40-11D1-DBC3-A000-9D9D737F8EC9}
+inline constexpr GUID SPKMODE_5POINT1 = {0xB591EC40, 0x11D1, 0xDBC3, {0xA0, 0x00, 0x9D, 0x9D, 0x73, 0x7F, 0x8E, 0xC9}};
+// {19FE276B-D009-4141-B06C-FD73C8587CE0}
+inline constexpr GUID SPKMODE_5POINT1_SIDE = {0x19FE276B, 0xD009, 0x4141, {0xB0, 0x6C, 0xFD, 0x73, 0xC8, 0x58, 0x7C, 0xE0}};
+// {1B2D3721-11D6-5795-D000-869CD73B8EB7}
+inline constexpr GUID SPKMODE_6POINT1 = {0x1B2D3721, 0x11D6, 0x5795, {0xD0, 0x00, 0x86, 0x9C, 0xD7, 0x3B, 0x8E, 0xB7}};
+// {F1972D70-F5E3-4AB7-A98B-F5E27FAEEF11}
+inline constexpr GUID SPKMODE_6POINT1_SIDE = {0xF1972D70, 0xF5E3, 0x4AB7, {0xA9, 0x8B, 0xF5, 0xE2, 0x7F, 0xAE, 0xEF, 0x11}};
+// {48FCFB81-480E-11D7-9C86-00D0B78E3BD7}
+inline constexpr GUID SPKMODE_7POINT1 = {0x48FCFB81, 0x480E, 0x11D7, {0x9C, 0x86, 0x00, 0xD0, 0xB7, 0x8E, 0x3B, 0xD7}};
+// The device's generic mode "Speakers", whose channel count its record gives.
+// {7EE5CE0C-1160-4B2F-8627-C466AF642428}
+inline constexpr GUID SPKMODE_SPEAKERS = {0x7EE5CE0C, 0x1160, 0x4B2F, {0x86, 0x27, 0xC4, 0x66, 0xAF, 0x64, 0x24, 0x28}};
+// {8C0F8B81-11D1-DE1A-4544-24B700005453}
+inline constexpr GUID SPKMODE_HEADPHONES = {0x8C0F8B81, 0x11D1, 0xDE1A, {0x45, 0x44, 0x24, 0xB7, 0x00, 0x00, 0x54, 0x53}};
+// {4F20B661-11D2-4187-8000-62829C2C8548}
+inline constexpr GUID SPKMODE_CODE6 = {0x4F20B661, 0x11D2, 0x4187, {0x80, 0x00, 0x62, 0x82, 0x9C, 0x2C, 0x85, 0x48}};
+
+// Node type of a speaker endpoint (IMoxelEndpoint::GetNodeType).
+// {DFF21CE1-F70F-11D0-B917-00A0C9223196}
+inline constexpr GUID MOXEL_NODETYPE_SPEAKER = {0xDFF21CE1, 0xF70F, 0x11D0, {0xB9, 0x17, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};
+
+enum : DWORD {
+    MOXEL_EVENT_HEADPHONE = 2049,    // a headphone setting changed
+    MOXEL_EVENT_SPEAKERS = 2059,     // the speaker configuration changed
+    MOXEL_EVENT_HDMI_OUTPUT = 2131,  // an HDMI output changed
+    MOXEL_EVENT_HDMI_INPUT = 2132,   // an HDMI input changed
+    MOXEL_EVENT_HDMI = 2133,         // the device's HDMI part changed (its switch)
+};

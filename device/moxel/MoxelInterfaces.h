@@ -381,3 +381,131 @@ struct IMoxelZone2 : public IUnknown {
     STDMETHOD(Reserved6)() PURE;
     STDMETHOD(Slot7)(DWORD a) PURE;  // 7
 };
+
+// ---- Speaker configuration ----
+
+// IID_IMoxelSpeakerConfig: the speaker modes of an endpoint or device, by the server's own
+// indexes.
+struct IMoxelSpeakerConfig : public IUnknown {
+    STDMETHOD(GetModeCount)(UINT* count) PURE;                          // 3
+    STDMETHOD(GetModeInfo)(UINT index, SpeakerModeInfo* info) PURE;     // 4
+    STDMETHOD(GetAltModeIndex)(DWORD* index) PURE;                      // 5
+    STDMETHOD(GetCurrentMode)(UINT* index) PURE;                        // 6
+    STDMETHOD(SelectMode)(UINT index, DWORD flags) PURE;                // 7
+};
+
+// IID_IMoxelSpeakerConfigEx: the basic slots in the same places, then four more.
+struct IMoxelSpeakerConfigEx : public IMoxelSpeakerConfig {
+    STDMETHOD(GetSpeakerInfo)(GUID* mode, DWORD* physical, DWORD* fullRange) PURE;                // 8
+    STDMETHOD(SelectModeByGuid)(const GUID* mode, DWORD channelMask, DWORD reserved, DWORD flags) PURE;  // 9
+    STDMETHOD(Slot10)(DWORD a, DWORD b, DWORD c) PURE;                                            // 10
+    STDMETHOD(Slot11)(DWORD a, DWORD b, DWORD c, DWORD d) PURE;                                   // 11
+};
+
+// IID_IMoxelSpeakerAux, reached by QueryInterface on the extended interface.
+struct IMoxelSpeakerAux : public IUnknown {
+    STDMETHOD(Slot3)(DWORD value) PURE;
+};
+
+// ---- HDMI ----
+
+// IID_IMoxelHdmiDevice: the HDMI part of a device. Outputs and inputs are objects without
+// an interface id of their own (IMoxelHdmiOutput, IMoxelHdmiInput).
+struct IMoxelHdmiDevice : public IUnknown {
+    STDMETHOD(GetOutput)(DWORD index, IUnknown** output) PURE;  // 3
+    STDMETHOD(GetInput)(DWORD index, IUnknown** input) PURE;    // 4
+    STDMETHOD(SetEnabled)(BOOL on) PURE;                        // 5
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                        // 6
+};
+
+struct IMoxelHdmiOutput : public IUnknown {
+    STDMETHOD(EnumMode)(DWORD index, DWORD* mode) PURE;   // 3: fails past the last
+    STDMETHOD(GetMode)(DWORD* mode) PURE;                 // 4
+    STDMETHOD(SetMode)(DWORD mode) PURE;                  // 5
+    STDMETHOD(SetSetting1)(BOOL on) PURE;                 // 6
+    STDMETHOD(GetSetting1)(BOOL* on) PURE;                // 7
+    STDMETHOD(GetChannelMask)(DWORD* mask) PURE;          // 8: speaker-position bits
+    STDMETHOD(SetSetting2)(BOOL on) PURE;                 // 9
+    STDMETHOD(GetSetting2)(BOOL* on) PURE;                // 10
+};
+
+struct IMoxelHdmiInput : public IUnknown {
+    STDMETHOD(EnumMode)(DWORD index, DWORD* mode) PURE;   // 3: fails past the last
+    STDMETHOD(GetMode)(DWORD* mode) PURE;                 // 4
+    STDMETHOD(SetMode)(DWORD mode) PURE;                  // 5
+    STDMETHOD(SetEnabled)(BOOL on) PURE;                  // 6
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                  // 7
+};
+
+// ---- Headphone settings ----
+
+// IID_IMoxelHeadphone: settings addressed by id; EnumSetting gives the id at an index and
+// fails past the last.
+struct IMoxelHeadphone : public IUnknown {
+    STDMETHOD(Slot3)(DWORD value) PURE;                       // 3
+    STDMETHOD(EnumSetting)(DWORD index, DWORD* id) PURE;      // 4
+    STDMETHOD(GetSetting)(DWORD id, BOOL* on) PURE;           // 5
+    STDMETHOD(SetSetting)(DWORD id, BOOL on) PURE;            // 6
+};
+
+// ---- Jacks ----
+
+// IID_IMoxelJackEnum: the jacks of a device; GetJack fails past the last.
+struct IMoxelJackEnum : public IUnknown {
+    STDMETHOD(GetJack)(DWORD index, IUnknown** jack) PURE;  // 3
+};
+
+// A jack object (no interface id). The record (MoxelJackRecord) and the id string come
+// from the task allocator.
+struct IMoxelJack : public IUnknown {
+    STDMETHOD(GetRecord)(DWORD* size, BYTE** record) PURE;       // 3
+    STDMETHOD(GetEndpointId)(DWORD* reserved, LPWSTR* id) PURE;  // 4
+};
+
+// IID_IMoxelJackFunctions, by QueryInterface on a jack: the functions it can take.
+struct IMoxelJackFunctions : public IUnknown {
+    STDMETHOD(EnumFunction)(DWORD index, GUID* function, DWORD* type) PURE;  // 3: fails past the last
+    STDMETHOD(GetFunction)(DWORD* index) PURE;                               // 4
+    STDMETHOD(SetFunction)(DWORD index) PURE;                                // 5
+    STDMETHOD(Slot6)(DWORD a, DWORD b, DWORD c) PURE;                        // 6
+};
+
+// IID_IMoxelJackAux, by QueryInterface on a jack.
+struct IMoxelJackAux : public IUnknown {
+    STDMETHOD(GetAuxValue)(DWORD* value) PURE;  // 3
+};
+
+// ---- Playback redirection ----
+
+// IID_IMoxelRrx: six operations of unknown meaning.
+struct IMoxelRrx : public IUnknown {
+    STDMETHOD(Slot3)(DWORD value) PURE;
+    STDMETHOD(Slot4)() PURE;
+    STDMETHOD(Slot5)() PURE;
+    STDMETHOD(Slot6)() PURE;
+    STDMETHOD(Slot7)() PURE;
+    STDMETHOD(Slot8)(DWORD value) PURE;
+};
+
+// ---- Console objects ----
+
+// The object a console control (CConsoleControl) is attached to; no page attaches one. Slot
+// 18 gives the device object it belongs to.
+struct IMoxelConsoleObject : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Reserved7)() PURE;
+    STDMETHOD(Reserved8)() PURE;
+    STDMETHOD(Reserved9)() PURE;
+    STDMETHOD(Reserved10)() PURE;
+    STDMETHOD(Reserved11)() PURE;
+    STDMETHOD(Reserved12)() PURE;
+    STDMETHOD(Reserved13)() PURE;
+    STDMETHOD(Reserved14)() PURE;
+    STDMETHOD(Reserved15)() PURE;
+    STDMETHOD(Reserved16)() PURE;
+    STDMETHOD(Reserved17)() PURE;
+    STDMETHOD(GetDevice)(IUnknown** device) PURE;  // 18
+};

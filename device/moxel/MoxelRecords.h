@@ -142,3 +142,38 @@ enum : DWORD {
     MOXEL_SPDIF_RATE_192000 = 9,
     MOXEL_SPDIF_MODE_COUNT = 10,  // codes from here on name no known rate
 };
+
+// ---- Speaker configuration and jacks ----
+
+// One speaker mode (speaker-configuration slot 4). The caller clears the whole record
+// before each query; the device server sets no size field.
+struct SpeakerModeInfo {
+    char name[128];   // display name, ANSI; a name that fills the field has no NUL
+    DWORD speakers;   // full-range speakers, the LFE channel not counted
+    DWORD lfe;        // 1 when the mode has an LFE channel
+    GUID mode;        // SPKMODE_... of MoxelIds.h, or a mode of the device's own
+};
+static_assert(sizeof(SpeakerModeInfo) == 152, "SpeakerModeInfo is 152 bytes");
+static_assert(offsetof(SpeakerModeInfo, speakers) == 128, "speakers at byte 128");
+static_assert(offsetof(SpeakerModeInfo, lfe) == 132, "LFE flag at byte 132");
+static_assert(offsetof(SpeakerModeInfo, mode) == 136, "mode GUID at byte 136");
+
+// The record of a jack (jack slot 3), handed out in task memory with its byte count. Only
+// the fields below are read, and only when the record is long enough to hold them.
+struct MoxelJackRecord {
+    DWORD size;
+    DWORD flags;         // MOXEL_JACK_...
+    BYTE reserved8[16];
+    DWORD kind;          // MOXEL_JACK_KIND_OUTPUT for a jack that carries output channels
+    DWORD channelMask;   // speaker-position bits the jack carries
+};
+static_assert(sizeof(MoxelJackRecord) == 32, "MoxelJackRecord is 32 bytes");
+static_assert(offsetof(MoxelJackRecord, flags) == 4, "jack flags at byte 4");
+static_assert(offsetof(MoxelJackRecord, kind) == 24, "jack kind at byte 24");
+static_assert(offsetof(MoxelJackRecord, channelMask) == 28, "jack channel mask at byte 28");
+
+enum : DWORD {
+    MOXEL_JACK_ACTIVE = 0x1,       // the jack is in use
+    MOXEL_JACK_HEADPHONES = 0x2,   // the jack carries a headphone
+    MOXEL_JACK_KIND_OUTPUT = 1,
+};

@@ -19,10 +19,7 @@ public:
 
 class SimDolby : public SimValueObject<IMoxelDolby> {
 public:
-    SimDolby(const std::wstring& node, const FeatureKind* kind)
-        : SimValueObject(kind->name, node, node, kind, kind->iid)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(IsEnabled)(BOOL* on) override { return GetValue(3, L"on", on); }
     STDMETHOD(SetEnabled)(BOOL on) override { return SetValue(4, L"on", DWORD(on)); }
@@ -40,20 +37,14 @@ public:
     {
         if (!IsEqualIID(iid, IID_IMoxelDolbyDigitalBoost))
             return nullptr;
-        if (FAILED(With([](Feature& f) { return f.values.Has(L"boost") ? S_OK : E_NOINTERFACE; })))
-            return nullptr;
-        std::wstring node = m_node;
-        const FeatureKind* kind = m_kind;
-        return Model::Get().Obtain(L"dolbyboost@" + node,
-                                   [&] { return static_cast<SimObject*>(new SimDolbyBoost(node, kind)); });
+        return SubObject(L"dolbyboost@" + m_node, L"boost",
+                         [](const std::wstring& node, const FeatureKind* kind) { return new SimDolbyBoost(node, kind); });
     }
 };
 
 class SimDTS : public SimValueObject<IMoxelDTS> {
 public:
-    SimDTS(const std::wstring& node, const FeatureKind* kind) : SimValueObject(kind->name, node, node, kind, kind->iid)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(IsEnabled)(BOOL* on) override { return GetValue(3, L"on", on); }
     STDMETHOD(SetEnabled)(BOOL on) override { return SetValue(4, L"on", DWORD(on)); }
@@ -68,10 +59,7 @@ public:
 // Dolby Digital Live and DTS Interactive: the kind's event (2121, 2120) with the new state.
 class SimEncoder : public SimValueObject<IMoxelRealtimeEncoder> {
 public:
-    SimEncoder(const std::wstring& node, const FeatureKind* kind)
-        : SimValueObject(kind->name, node, node, kind, kind->iid)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(Enable)() override { return Switch(3, 1); }
     STDMETHOD(Disable)() override { return Switch(4, 0); }

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 #include "sim/MoxelSvc/SimThread.h"
 
@@ -24,8 +25,8 @@ const EventCode kDtsCodes[] = {
     {nullptr, 0},
 };
 
-// The feature kinds the server knows; a later feature family adds its row here and its
-// object class in SimObjects.cpp.
+// The feature kinds the server knows; a feature family adds its rows here and its object
+// classes in a source of its own (SimFeature.h).
 const FeatureKind kFeatureKinds[] = {
     {L"exactbitplay", &IID_IMoxelExactbitPlay, MOXEL_EVENT_EXACTBIT_PLAY, L"on"},
     {L"exactbitrec", &IID_IMoxelExactbitRec, kEventExactbitRec, L"on"},
@@ -53,6 +54,17 @@ const FeatureKind kFeatureKinds[] = {
     {L"wirelesssignal", &IID_IMoxelEndpointWirelessSignalStrength, 0, L""},
     {L"wirelessresync", &IID_IMoxelWirelessResync, 0, L""},
     {L"zone", &IID_IMoxelZone, 0, L"count reset first second"},
+    // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
+    {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
+     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
+    {L"speakersex", &IID_IMoxelSpeakerConfigEx, MOXEL_EVENT_SPEAKERS,
+     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
+    {L"headphone", &IID_IMoxelHeadphone, MOXEL_EVENT_HEADPHONE, L"ids setting#"},
+    {L"hdmi", &IID_IMoxelHdmiDevice, MOXEL_EVENT_HDMI,
+     L"on out#.modes out#.mode out#.setting# out#.mask in#.modes in#.mode in#.on"},
+    {L"jacks", &IID_IMoxelJackEnum, 0,
+     L"jack#.functions jack#.function jack#.functionif jack#.aux jack#.flags jack#.kind jack#.mask jack#.endpoint"},
+    {L"rrx", &IID_IMoxelRrx, 0, L""},
 };
 
 const wchar_t* const kDeviceKeys =
@@ -60,66 +72,6 @@ const wchar_t* const kDeviceKeys =
 const wchar_t* const kEndpointKeys = L"device flow state id nodetype";
 
 namespace {
-
-std::wstring Lower(std::wstring text)
-{
-    for (auto& c : text)
-        c = static_cast<wchar_t>(towlower(c));
-    return text;
-}
-
-// "out12.mode" as the key lists name it, "out#.mode"; other keys as they are.
-std::wstring IndexedKey(const std::wstring& key)
-{
-    size_t digits = key.find_first_of(L"0123456789");
-    size_t dot = key.find(L'.');
-    if (digits == std::wstring::npos || digits == 0 || dot == std::wstring::npos || dot <= digits)
-        return key;
-    for (size_t i = digits; i < dot; ++i)
-        if (!iswdigit(key[i]))
-            return key;
-    return key.substr(0, digits) + L"#" + key.substr(dot);
-}
-
-bool KeyAllowed(const wchar_t* keys, const std::wstring& key)
-{
-    std::wstring list = std::wstring(L" ") + keys + L" ";
-    return list.find(L" " + IndexedKey(key) + L" ") != std::wstring::npos;
-}
-
-// Splits a line into words; a double-quoted part belongs to its word without the quotes.
-bool Split(const std::wstring& line, std::vector<std::wstring>* words, std::wstring* error)
-{
-    std::wstring word;
-    bool inWord = false, quoted = false;
-    for (wchar_t c : line) {
-        if (quoted) {
-            if (c == L'"')
-                quoted = false;
-            else
-                word += c;
-        } else if (c == L'"') {
-            quoted = inWord = true;
-        } else if (c == L'#') {
-            break;
-        } else if (iswspace(c)) {
-            if (inWord)
-                words->push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quoted) {
-        *error = L"unterminated quote";
-        return false;
-    }
-    if (inWord)
-        words->push_back(word);
-    return true;
-}
 
 // "clock<N>.<key>" of the clock keys; false for other keys.
 bool ClockKey(const std::wstring& key, int* index, std::wstring* rest)
@@ -139,79 +91,12 @@ bool ClockKey(const std::wstring& key, int* index, std::wstring* rest)
 
 } // namespace
 
-// ---- Values ----
-
-std::wstring Values::Text(const std::wstring& key, const std::wstring& fallback) const
-{
-    auto it = m_map.find(key);
-    return it == m_map.end() ? fallback : it->second;
-}
-
-DWORD Values::Dword(const std::wstring& key, DWORD fallback) const
-{
-    DWORD value;
-    auto it = m_map.find(key);
-    return it != m_map.end() && ParseDword(it->second, &value) ? value : fallback;
-}
-
-std::vector<std::wstring> Values::List(const std::wstring& key) const
-{
-    std::vector<std::wstring> items;
-    std::wstring text = Text(key);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t comma = text.find(L',', start);
-        if (comma == std::wstring::npos)
-            comma = text.size();
-        items.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return items;
-}
-
-bool ParseDword(const std::wstring& text, DWORD* value)
-{
-    if (text.empty())
-        return false;
-    wchar_t* end = nullptr;
-    unsigned long v = wcstoul(text.c_str(), &end, 0);
-    if (!end || *end != L'\0')
-        return false;
-    *value = static_cast<DWORD>(v);
-    return true;
-}
-
-bool ParseGuid(const std::wstring& text, GUID* guid)
-{
-    return SUCCEEDED(IIDFromString(text.c_str(), guid));
-}
-
-std::string ToAnsi(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size,
-                            nullptr, nullptr);
-    return out;
-}
-
-std::wstring GuidText(REFGUID guid)
-{
-    wchar_t text[40] = L"";
-    StringFromGUID2(guid, text, 40);
-    return text;
-}
-
-bool FeatureEventCode(const FeatureKind& kind, const std::wstring& key, DWORD* code)
+bool EventCodeOf(const EventCode* codes, const std::wstring& key, DWORD* code)
 {
     *code = 0;
-    if (!kind.codes)
+    if (!codes)
         return true;
-    for (const EventCode* entry = kind.codes; entry->key; ++entry) {
+    for (const EventCode* entry = codes; entry->key; ++entry) {
         if (key == entry->key) {
             *code = entry->code;
             return true;
@@ -258,7 +143,7 @@ bool TargetMatches(const std::wstring& target, const std::wstring& name)
         return true;
     if (name.compare(0, target.size(), target) != 0)
         return false;
-    return name.size() == target.size() || name[target.size()] == L'@';
+    return name.size() == target.size() || name[target.size()] == L'@' || name[target.size()] == L'#';
 }
 
 // ---- Model ----
@@ -267,11 +152,6 @@ Model& Model::Get()
 {
     static Model model;
     return model;
-}
-
-Model::Model()
-{
-    InitializeCriticalSection(&m_lock);
 }
 
 Node* Model::FindNode(const std::wstring& name)
@@ -360,67 +240,28 @@ bool Model::TakeFault(const std::wstring& name, int slot, int index, Fault* faul
     return false;
 }
 
-size_t Model::Log(const std::wstring& name, int slot, const std::wstring& text)
-{
-    log.push_back(LogEntry{name, slot, text});
-    return log.size() - 1;
-}
-
-void Model::LogResult(size_t entry, HRESULT hr)
-{
-    if (entry < log.size()) {
-        wchar_t result[24];
-        swprintf(result, 24, L" = 0x%08lX", static_cast<unsigned long>(hr));
-        log[entry].text += result;
-    }
-}
-
 // ---- Scenario ----
 
 bool Model::Load(const std::wstring& text)
 {
-    size_t start = 0;
-    int number = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        ++number;
-        std::wstring error;
-        if (!LoadLine(line, &error)) {
-            lastError = L"line " + std::to_wstring(number) + L": " + error;
-            return false;
-        }
-        start = end + 1;
-    }
-    lastError.clear();
-    return true;
+    return LoadLines(text, [this](const std::wstring& line, std::wstring* error) { return LoadLine(line, error); },
+                     &lastError);
 }
 
 bool Model::LoadLine(const std::wstring& line, std::wstring* error)
 {
     std::vector<std::wstring> words;
-    if (!Split(line, &words, error))
+    if (!SplitWords(line, &words, error))
         return false;
     if (words.empty())
         return true;
     const std::wstring statement = Lower(words[0]);
-    size_t first = statement == L"feature" ? 3 : 2;
-    if (words.size() < first) {
-        *error = L"'" + statement + L"' needs more words";
-        return false;
-    }
-
+    // Mixer devices of the simulated mixer library (SimMixer.cpp).
+    if (IsMixerStatement(statement))
+        return LoadMixerStatement(words, error);
     Values values;
-    for (size_t i = first; i < words.size(); ++i) {
-        size_t eq = words[i].find(L'=');
-        if (eq == std::wstring::npos || eq == 0) {
-            *error = L"expected key=value, found '" + words[i] + L"'";
-            return false;
-        }
-        values.Set(Lower(words[i].substr(0, eq)), words[i].substr(eq + 1));
-    }
+    if (!ParseValues(words, statement == L"feature" ? 3 : 2, &values, error))
+        return false;
 
     if (statement == L"device" || statement == L"endpoint") {
         bool isEndpoint = statement == L"endpoint";

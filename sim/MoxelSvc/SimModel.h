@@ -12,30 +12,13 @@
 #include <vector>
 
 #include "device/moxel/MoxelInterfaces.h"
+#include "sim/common/SimSupport.h"
+#include "sim/common/SimText.h"
 
 namespace sim {
 
 // HRESULT of calls on objects whose node no longer exists.
 const HRESULT kGone = HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
-
-// Values of a node or feature, by lower-case key, as the scenario gave them.
-class Values {
-public:
-    bool Has(const std::wstring& key) const { return m_map.count(key) != 0; }
-    std::wstring Text(const std::wstring& key, const std::wstring& fallback = L"") const;
-    DWORD Dword(const std::wstring& key, DWORD fallback = 0) const;
-    std::vector<std::wstring> List(const std::wstring& key) const;
-    void Set(const std::wstring& key, const std::wstring& value) { m_map[key] = value; }
-    const std::map<std::wstring, std::wstring>& All() const { return m_map; }
-
-private:
-    std::map<std::wstring, std::wstring> m_map;
-};
-
-bool ParseDword(const std::wstring& text, DWORD* value);
-bool ParseGuid(const std::wstring& text, GUID* guid);
-std::string ToAnsi(const std::wstring& text);
-std::wstring GuidText(REFGUID guid);
 
 struct FeatureKind {
     const wchar_t* name;
@@ -51,8 +34,14 @@ struct EventCode {
     const wchar_t* key;
     DWORD code;
 };
-// The event code a change of key raises; false when it raises none.
-bool FeatureEventCode(const FeatureKind& kind, const std::wstring& key, DWORD* code);
+// The event code that codes gives a change of key (NULL codes: 0 for every key); false when
+// the key raises no event.
+bool EventCodeOf(const EventCode* codes, const std::wstring& key, DWORD* code);
+// The event code a change of the kind's key raises; false when it raises none.
+inline bool FeatureEventCode(const FeatureKind& kind, const std::wstring& key, DWORD* code)
+{
+    return EventCodeOf(kind.codes, key, code);
+}
 const FeatureKind* FindFeatureKind(const std::wstring& name);
 const FeatureKind* FindFeatureKind(REFIID iid);
 
@@ -89,12 +78,9 @@ struct Fault {
     int index;  // -1: any
 };
 
-struct LogEntry {
-    std::wstring name;
-    int slot;
-    std::wstring text;
-};
-
+// Whether a fault's or a count's target covers the object name: an empty target covers
+// every object, "kind" every object of the kind, "kind@node" that object and the numbered
+// parts "kind@node#I", and a full name its object.
 bool TargetMatches(const std::wstring& target, const std::wstring& name);
 
 class Model {
@@ -102,8 +88,8 @@ public:
     static Model& Get();
 
     // The lock guards everything below; it may be taken again on the same thread.
-    void Lock() { EnterCriticalSection(&m_lock); }
-    void Unlock() { LeaveCriticalSection(&m_lock); }
+    void Lock() { m_lock.Lock(); }
+    void Unlock() { m_lock.Unlock(); }
 
     Node* FindNode(const std::wstring& name);
     Node* FindNode(const std::wstring& name, bool isEndpoint);
@@ -126,14 +112,12 @@ public:
     // The first fault matching the call, used up by one; false when none matches.
     bool TakeFault(const std::wstring& name, int slot, int index, Fault* fault);
 
-    size_t Log(const std::wstring& name, int slot, const std::wstring& text);
-    void LogResult(size_t entry, HRESULT hr);
 
     std::vector<Node> nodes;
     std::map<std::wstring, SimObject*> live;  // by key
     std::map<std::wstring, std::vector<AdviseRecord>> advises;  // by object name
     std::vector<Fault> faults;
-    std::vector<LogEntry> log;
+    CallLog log;
     std::wstring lastError;
     DWORD nextCookie = 1;
     LONG heldSinks = 0;     // sink references the server holds
@@ -141,19 +125,13 @@ public:
     LONG serverLocks = 0;   // IClassFactory::LockServer
 
 private:
-    Model();
+    Model() = default;
     bool LoadLine(const std::wstring& line, std::wstring* error);
 
-    CRITICAL_SECTION m_lock;
+    RecursiveLock m_lock;
 };
 
 // Holds the model lock for a scope.
-class ModelLock {
-public:
-    ModelLock() { Model::Get().Lock(); }
-    ~ModelLock() { Model::Get().Unlock(); }
-    ModelLock(const ModelLock&) = delete;
-    ModelLock& operator=(const ModelLock&) = delete;
-};
+using ModelLock = ScopedModelLock<Model>;
 
 } // namespace sim

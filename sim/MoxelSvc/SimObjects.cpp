@@ -1,5 +1,4 @@
 #include "sim/MoxelSvc/SimObjects.h"
-#include "sim/MoxelSvc/SimFeature.h"
 
 #include <olectl.h>
 
@@ -8,6 +7,7 @@
 #include <cwchar>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimFeature.h"
 
 namespace sim {
 
@@ -35,15 +35,22 @@ SimCall::SimCall(const std::wstring& name, int slot, int index, const wchar_t* f
     swprintf(head, 16, L".%d(", slot);
 
     Model& model = Model::Get();
-    ModelLock lock;
-    m_entry = model.Log(name, slot, name + head + args + L")");
-    m_faulted = model.TakeFault(name, slot, index, &m_fault);
+    {
+        ModelLock lock;
+        m_entry = model.log.Add(name, slot, name + head + args + L")");
+        m_faulted = model.TakeFault(name, slot, index, &m_fault);
+    }
+    if (m_faulted && m_fault.kind == SIM_FAULT_DELAY) {
+        // A slow call: it takes its time, outside the model lock, and then runs as usual.
+        Sleep(static_cast<DWORD>(m_fault.hr));
+        m_faulted = false;
+    }
 }
 
 HRESULT SimCall::Return(HRESULT hr)
 {
     ModelLock lock;
-    Model::Get().LogResult(m_entry, hr);
+    Model::Get().log.SetResult(m_entry, hr);
     return hr;
 }
 
@@ -131,18 +138,6 @@ HRESULT FillIds(const Node& device, MoxelDeviceIds* ids)
     ids->subsystemId = f.Dword(L"subsys");
     ids->extraId = f.Dword(L"extra");
     ids->revisionId = f.Dword(L"revision");
-    return S_OK;
-}
-
-HRESULT GiveString(const std::wstring& text, LPWSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!*out)
-        return E_OUTOFMEMORY;
-    memcpy(*out, text.c_str(), bytes);
     return S_OK;
 }
 
@@ -398,48 +393,27 @@ private:
 // ---- Feature objects ----
 
 template <class I>
-class SimExactbit : public SimCom<I>, public SimFeatureObject {
+class SimExactbit : public SimValueObject<I> {
 public:
-    SimExactbit(const std::wstring& node, const FeatureKind* kind)
-        : SimCom<I>(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid),
-          SimFeatureObject(node, kind)
-    {
-    }
-    // The name lives in a base that depends on I; the logging macros need it unqualified.
+    using SimValueObject<I>::SimValueObject;
+    // The logging macros need the name unqualified in a template.
     const std::wstring& Name() const { return SimObject::Name(); }
 
     STDMETHOD(Enable)() override { return Switch(3, 1); }
     STDMETHOD(Disable)() override { return Switch(4, 0); }
-    STDMETHOD(IsEnabled)(BOOL* on) override
-    {
-        SIM_BEGIN(5, kNoIndex, nullptr, L"%p", on)
-        if (!on)
-            return call.Return(E_POINTER);
-        return call.Return(With([&](Feature& feature) {
-            *on = feature.values.Dword(L"on") ? TRUE : FALSE;
-            return S_OK;
-        }));
-    }
-    HRESULT Restore() override { return RestoreThis(); }
+    STDMETHOD(IsEnabled)(BOOL* on) override { return this->GetValue(5, L"on", on, 0); }
 
 private:
     HRESULT Switch(int slot, DWORD on)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"")
-        return call.Return(With([&](Feature& feature) {
-            feature.values.Set(L"on", on ? L"1" : L"0");
-            Raise(feature, 0, on);
-            return S_OK;
-        }));
+        return call.Return(this->Put(L"on", on));
     }
 };
 
-class SimFeatureSupport : public SimCom<IMoxelFeature>, public SimFeatureObject {
+class SimFeatureSupport : public SimValueObject<IMoxelFeature> {
 public:
-    SimFeatureSupport(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(IsSupported)(GUID id, BOOL* supported) override
     {
@@ -456,15 +430,11 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
-class SimMixerRegPath : public SimCom<IMoxelMixerRegPath>, public SimFeatureObject {
+class SimMixerRegPath : public SimValueObject<IMoxelMixerRegPath> {
 public:
-    SimMixerRegPath(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetRegPath)(UINT size, char* buffer, DWORD* out) override
     {
@@ -475,6 +445,11 @@ public:
             std::string path = ToAnsi(feature.values.Text(L"path"));
             if (out)
                 *out = static_cast<DWORD>(path.size() + 1);
+            // A path as long as the buffer fills it without a NUL, as a device may.
+            if (path.size() == size) {
+                memcpy(buffer, path.data(), size);
+                return S_OK;
+            }
             bool fits = path.size() < size;
             size_t length = fits ? path.size() : size - 1;
             memcpy(buffer, path.data(), length);
@@ -482,28 +457,17 @@ public:
             return fits ? S_OK : HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
 // Clocks of an audio-processing feature: keys "clock<I>.<key>".
 DWORD ClockCount(const Feature& feature)
 {
-    DWORD count = 0;
-    for (const auto& entry : feature.values.All()) {
-        const std::wstring& key = entry.first;
-        size_t dot = key.find(L'.');
-        if (key.compare(0, 5, L"clock") == 0 && dot != std::wstring::npos) {
-            DWORD index = static_cast<DWORD>(_wtoi(key.substr(5, dot - 5).c_str()));
-            if (index + 1 > count)
-                count = index + 1;
-        }
-    }
-    return count;
+    return IndexedCount(feature.values, L"clock");
 }
 
 std::wstring ClockKeyOf(DWORD index, const wchar_t* key)
 {
-    return L"clock" + std::to_wstring(index) + L"." + key;
+    return IndexedKey(L"clock", index, key);
 }
 
 class SimClockItem : public SimCom<IMoxelClockItem>, public SimFeatureObject {
@@ -530,10 +494,7 @@ public:
         if (!rate)
             return call.Return(E_POINTER);
         return call.Return(With([&](Feature& feature) {
-            std::vector<std::wstring> rates = feature.values.List(ClockKeyOf(m_index, L"rates"));
-            if (index >= rates.size() || !ParseDword(rates[index], rate))
-                return E_INVALIDARG;
-            return S_OK;
+            return ListedNumber(feature.values, ClockKeyOf(m_index, L"rates"), index, rate) ? S_OK : E_INVALIDARG;
         }));
     }
     STDMETHOD(GetCurrentRate)(DWORD* rate) override
@@ -550,15 +511,11 @@ public:
     {
         SIM_BEGIN(6, kNoIndex, nullptr, L"%lu", rate)
         return call.Return(With([&](Feature& feature) {
-            for (const std::wstring& item : feature.values.List(ClockKeyOf(m_index, L"rates"))) {
-                DWORD listed;
-                if (ParseDword(item, &listed) && listed == rate) {
-                    feature.values.Set(ClockKeyOf(m_index, L"rate"), std::to_wstring(rate));
-                    Raise(feature, 0, rate);
-                    return S_OK;
-                }
-            }
-            return E_INVALIDARG;
+            if (!ListHolds(feature.values, ClockKeyOf(m_index, L"rates"), rate))
+                return E_INVALIDARG;
+            feature.values.Set(ClockKeyOf(m_index, L"rate"), std::to_wstring(rate));
+            Raise(feature, 0, rate);
+            return S_OK;
         }));
     }
 
@@ -607,12 +564,9 @@ public:
     }
 };
 
-class SimAudioProcessing : public SimCom<IMoxelAudioProcessing>, public SimFeatureObject {
+class SimAudioProcessing : public SimValueObject<IMoxelAudioProcessing> {
 public:
-    SimAudioProcessing(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     SIM_RESERVED(3)
     SIM_RESERVED(4)
@@ -633,15 +587,11 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
-class SimDevMode : public SimCom<IMoxelAudDevMode>, public SimFeatureObject {
+class SimDevMode : public SimValueObject<IMoxelAudDevMode> {
 public:
-    SimDevMode(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(GetMode)(DWORD index, GUID* mode) override
     {
@@ -674,14 +624,13 @@ public:
             return E_INVALIDARG;
         }));
     }
-    STDMETHOD(Slot5)(DWORD value) override { return Store(5, L"slot5", std::to_wstring(value)); }
-    STDMETHOD(Slot6)(DWORD value) override { return Store(6, L"slot6", std::to_wstring(value)); }
-    STDMETHOD(Slot7)(GUID mode) override { return Store(7, L"slot7", GuidText(mode)); }
-    STDMETHOD(Slot8)(GUID mode) override { return Store(8, L"slot8", GuidText(mode)); }
-    HRESULT Restore() override { return RestoreThis(); }
+    STDMETHOD(Slot5)(DWORD value) override { return StoreText(5, L"slot5", std::to_wstring(value)); }
+    STDMETHOD(Slot6)(DWORD value) override { return StoreText(6, L"slot6", std::to_wstring(value)); }
+    STDMETHOD(Slot7)(GUID mode) override { return StoreText(7, L"slot7", GuidText(mode)); }
+    STDMETHOD(Slot8)(GUID mode) override { return StoreText(8, L"slot8", GuidText(mode)); }
 
 private:
-    HRESULT Store(int slot, const wchar_t* key, const std::wstring& value)
+    HRESULT StoreText(int slot, const wchar_t* key, const std::wstring& value)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"%ls", value.c_str())
         return call.Return(With([&](Feature& feature) {
@@ -691,12 +640,9 @@ private:
     }
 };
 
-class SimDeviceQuery : public SimCom<IMoxelDeviceQuery>, public SimFeatureObject {
+class SimDeviceQuery : public SimValueObject<IMoxelDeviceQuery> {
 public:
-    SimDeviceQuery(const std::wstring& node, const FeatureKind* kind)
-        : SimCom(kind->name, node, std::wstring(kind->name) + L"@" + node, kind->iid), SimFeatureObject(node, kind)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     STDMETHOD(Query)(DWORD* value) override
     {
@@ -708,18 +654,15 @@ public:
             return S_OK;
         }));
     }
-    HRESULT Restore() override { return RestoreThis(); }
 };
 
 SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind)
 {
     const IID& iid = *kind->iid;
-    if (SimObject* decoder = CreateDecoderObject(node, kind))
-        return decoder;
-    if (SimObject* spdif = CreateSpdifObject(node, kind))
-        return spdif;
-    if (SimObject* wireless = CreateWirelessObject(node, kind))
-        return wireless;
+    for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
+                        CreateWirelessObject})
+        if (SimObject* object = create(node, kind))
+            return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
         return new SimExactbit<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 
 using namespace sim;
@@ -16,17 +17,6 @@ using namespace sim;
 namespace {
 
 HMODULE g_module = nullptr;
-
-// Runs body, turning an exception into fallback: nothing may leave an export.
-template <class T, class F>
-T Guarded(T fallback, F body)
-{
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
 
 // The class factory of one enumerator class; static, so its references only count locks.
 class SimFactory : public IClassFactory {
@@ -97,26 +87,6 @@ std::wstring ClassKey(const CLSID& clsid)
     return L"Software\\Classes\\CLSID\\" + GuidText(clsid);
 }
 
-bool SetString(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& value)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
-}
-
-void CopyOut(const std::wstring& text, wchar_t* buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    wmemcpy(buffer, text.c_str(), n);
-    buffer[n] = L'\0';
-}
-
 std::wstring Str(const wchar_t* text)
 {
     return text ? text : L"";
@@ -161,16 +131,15 @@ extern "C" HRESULT WINAPI DllCanUnloadNow()
 
 extern "C" HRESULT WINAPI DllRegisterServer()
 {
-    wchar_t path[MAX_PATH];
-    DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return SELFREG_E_CLASS;
     return Guarded(SELFREG_E_CLASS, [&] {
+        std::wstring path = ModulePath(g_module);
+        if (path.empty())
+            return SELFREG_E_CLASS;
         for (const ServedClass& served : kClasses) {
             std::wstring key = ClassKey(*served.clsid);
-            if (!SetString(HKEY_LOCAL_MACHINE, key, nullptr, served.description) ||
-                !SetString(HKEY_LOCAL_MACHINE, key + L"\\InprocServer32", nullptr, path) ||
-                !SetString(HKEY_LOCAL_MACHINE, key + L"\\InprocServer32", L"ThreadingModel", L"Both"))
+            if (!WriteMachineString(key, nullptr, served.description) ||
+                !WriteMachineString(key + L"\\InprocServer32", nullptr, path) ||
+                !WriteMachineString(key + L"\\InprocServer32", L"ThreadingModel", L"Both"))
                 return SELFREG_E_CLASS;
         }
         return S_OK;
@@ -196,6 +165,8 @@ extern "C" BOOL __cdecl SimReset(void)
 {
     return Guarded(FALSE, [] {
         WaitIdle(2000);
+        SimSetNoShow(-1);
+        ResetOverlaps();
         Model& model = Model::Get();
         std::vector<INotifySink*> sinks;
         {
@@ -207,8 +178,9 @@ extern "C" BOOL __cdecl SimReset(void)
             model.advises.clear();
             model.nodes.clear();
             model.faults.clear();
-            model.log.clear();
+            model.log.Clear();
             model.lastError.clear();
+            ResetMixers();
         }
         for (INotifySink* sink : sinks)
             sink->Release();
@@ -380,6 +352,11 @@ extern "C" DWORD __cdecl SimServerThreadId(void)
     return ServerThreadId();
 }
 
+extern "C" LONG __cdecl SimOverlappingCalls(void)
+{
+    return OverlappingCalls();
+}
+
 extern "C" LONG __cdecl SimLiveObjects(void)
 {
     ModelLock lock;
@@ -396,11 +373,10 @@ extern "C" int __cdecl SimCallCount(const wchar_t* target, int slot)
 {
     return Guarded(0, [&] {
         ModelLock lock;
-        int count = 0;
-        for (const LogEntry& entry : Model::Get().log)
-            if ((slot < 0 || entry.slot == slot) && TargetMatches(Str(target), entry.name))
-                ++count;
-        return count;
+        std::wstring name = Str(target);
+        return Model::Get().log.Count([&](const CallLog::Entry& entry) {
+            return (slot < 0 || entry.slot == slot) && TargetMatches(name, entry.name);
+        });
     });
 }
 
@@ -410,8 +386,7 @@ extern "C" int __cdecl SimGetCallLog(wchar_t* buffer, int size)
         std::wstring text;
         {
             ModelLock lock;
-            for (const LogEntry& entry : Model::Get().log)
-                text += entry.text + L"\n";
+            text = Model::Get().log.Text();
         }
         CopyOut(text, buffer, size);
         return static_cast<int>(text.size());
@@ -421,5 +396,34 @@ extern "C" int __cdecl SimGetCallLog(wchar_t* buffer, int size)
 extern "C" void __cdecl SimClearCallLog(void)
 {
     ModelLock lock;
-    Model::Get().log.clear();
+    Model::Get().log.Clear();
+}
+
+extern "C" BOOL __cdecl SimSetNoShow(int value)
+{
+    const wchar_t* const path = L"Software\\Norvane Labs\\Speaker Selection";
+    if (value >= 0) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return FALSE;
+        DWORD data = static_cast<DWORD>(value);
+        LONG r = RegSetValueExW(key, L"NoShow", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data));
+        RegCloseKey(key);
+        return r == ERROR_SUCCESS;
+    }
+    HKEY key = nullptr;
+    LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | KEY_SET_VALUE, &key);
+    if (r == ERROR_FILE_NOT_FOUND)
+        return TRUE;
+    if (r != ERROR_SUCCESS)
+        return FALSE;
+    r = RegDeleteValueW(key, L"NoShow");
+    DWORD subkeys = 0, values = 0;
+    bool empty = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                  nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                 subkeys == 0 && values == 0;
+    RegCloseKey(key);
+    if (empty)
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, path);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }

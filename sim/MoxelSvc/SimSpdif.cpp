@@ -7,53 +7,16 @@
 namespace sim {
 namespace {
 
-std::wstring Part(const std::wstring& node, DWORD index)
-{
-    return node + L"#" + std::to_wstring(index);
-}
-
-std::wstring Prefix(const wchar_t* part, DWORD index)
-{
-    return part + std::to_wstring(index) + L".";
-}
-
-// A part of the feature that raises one event id for the sinks advised on itself, with a
-// code per key (keys not listed raise nothing).
-template <class I>
-class SimSpdifPart : public SimValueObject<I> {
-public:
-    SimSpdifPart(const wchar_t* objectKind, const std::wstring& node, DWORD index, const FeatureKind* kind,
-                 const IID* ownIid, const wchar_t* part, DWORD eventId, const EventCode* codes)
-        : SimValueObject<I>(objectKind, Part(node, index), node, kind, ownIid, Prefix(part, index)),
-          m_index(index), m_eventId(eventId), m_codes(codes)
-    {
-    }
-
-protected:
-    void Changed(const Feature&, const std::wstring& key, DWORD value) override
-    {
-        for (const EventCode* entry = m_codes; entry->key; ++entry)
-            if (key == entry->key)
-                Model::Get().RaiseEvent(SimObject::Name(), m_eventId, entry->code, value);
-    }
-
-    DWORD m_index;
-
-private:
-    DWORD m_eventId;
-    const EventCode* m_codes;
-};
-
 const EventCode kSwitchCodes[] = {{L"spk", 0}, {nullptr, 0}};
 const EventCode kModeCodes[] = {{L"mode", MOXEL_CODE_SPDIF_OUT_MODE}, {nullptr, 0}};
 const EventCode kInputCodes[] = {
     {L"s1", MOXEL_CODE_SPDIF_IN_SWITCH1}, {L"s2", MOXEL_CODE_SPDIF_IN_SWITCH2}, {nullptr, 0}};
 
-class SimSpkSpdifOut : public SimSpdifPart<IMoxelSpkSPDIFOut> {
+class SimSpkSpdifOut : public SimPartObject<IMoxelSpkSPDIFOut> {
 public:
-    SimSpkSpdifOut(const std::wstring& node, DWORD index, const FeatureKind* kind)
-        : SimSpdifPart(L"spkspdifout", node, index, kind, &IID_IMoxelSpkSPDIFOut, L"out", MOXEL_EVENT_SPDIF_OUT,
-                       kSwitchCodes)
+    SimSpkSpdifOut(const std::wstring& node, const FeatureKind* kind, DWORD index)
+        : SimPartObject(L"spkspdifout", node, index, kind, &IID_IMoxelSpkSPDIFOut, L"out", MOXEL_EVENT_SPDIF_OUT,
+                        kSwitchCodes)
     {
     }
 
@@ -69,10 +32,10 @@ private:
     }
 };
 
-class SimSpdifOut : public SimSpdifPart<IMoxelSpdifOut> {
+class SimSpdifOut : public SimPartObject<IMoxelSpdifOut> {
 public:
-    SimSpdifOut(const std::wstring& node, DWORD index, const FeatureKind* kind)
-        : SimSpdifPart(L"spdifout", node, index, kind, nullptr, L"out", MOXEL_EVENT_SPDIF_OUT, kModeCodes)
+    SimSpdifOut(const std::wstring& node, const FeatureKind* kind, DWORD index)
+        : SimPartObject(L"spdifout", node, index, kind, nullptr, L"out", MOXEL_EVENT_SPDIF_OUT, kModeCodes)
     {
     }
 
@@ -94,14 +57,8 @@ public:
     STDMETHOD(SetMode)(DWORD code) override
     {
         SIM_BEGIN(5, kNoIndex, nullptr, L"%lu", code)
-        HRESULT listed = With([&](Feature& feature) {
-            for (const std::wstring& mode : feature.values.List(m_prefix + L"modes")) {
-                DWORD value;
-                if (ParseDword(mode, &value) && value == code)
-                    return S_OK;
-            }
-            return E_INVALIDARG;
-        });
+        HRESULT listed = With(
+            [&](Feature& feature) { return ListHolds(feature.values, m_prefix + L"modes", code) ? S_OK : E_INVALIDARG; });
         if (FAILED(listed))
             return call.Return(listed);
         With([&](Feature& feature) {
@@ -117,22 +74,18 @@ public:
     {
         if (!IsEqualIID(iid, IID_IMoxelSpkSPDIFOut))
             return nullptr;
-        std::wstring key = m_prefix + L"spk";
-        if (FAILED(With([&](Feature& f) { return f.values.Has(key) ? S_OK : E_NOINTERFACE; })))
-            return nullptr;
-        std::wstring node = m_node;
         DWORD index = m_index;
-        const FeatureKind* kind = m_kind;
-        return Model::Get().Obtain(L"spkspdifout@" + Part(node, index), [&] {
-            return static_cast<SimObject*>(new SimSpkSpdifOut(node, index, kind));
-        });
+        return SubObject(L"spkspdifout@" + PartNode(m_node, index), L"spk",
+                         [&](const std::wstring& node, const FeatureKind* kind) {
+                             return new SimSpkSpdifOut(node, kind, index);
+                         });
     }
 };
 
-class SimSpdifIn : public SimSpdifPart<IMoxelSpdifIn> {
+class SimSpdifIn : public SimPartObject<IMoxelSpdifIn> {
 public:
-    SimSpdifIn(const std::wstring& node, DWORD index, const FeatureKind* kind)
-        : SimSpdifPart(L"spdifin", node, index, kind, nullptr, L"in", MOXEL_EVENT_SPDIF_IN, kInputCodes)
+    SimSpdifIn(const std::wstring& node, const FeatureKind* kind, DWORD index)
+        : SimPartObject(L"spdifin", node, index, kind, nullptr, L"in", MOXEL_EVENT_SPDIF_IN, kInputCodes)
     {
     }
 
@@ -187,45 +140,26 @@ private:
     }
 };
 
+// Whether output or input index is there: it is below the count the scenario gives.
+auto Below(const wchar_t* countKey, DWORD index)
+{
+    return [=](const Feature& feature) { return index < feature.values.Dword(countKey, 0); };
+}
+
 class SimSpdif : public SimValueObject<IMoxelSpdif> {
 public:
-    SimSpdif(const std::wstring& node, const FeatureKind* kind) : SimValueObject(kind->name, node, node, kind, kind->iid)
-    {
-    }
+    using SimValueObject::SimValueObject;
 
     // Outputs and inputs 0 to outputs-1 and inputs-1 exist.
     STDMETHOD(GetOutput)(DWORD index, IUnknown** output) override
     {
         SIM_BEGIN(3, static_cast<int>(index), output, L"%lu", index)
-        return call.Return(Give(index, L"outputs", output, [&](const std::wstring& node, const FeatureKind* kind) {
-            return Model::Get().Obtain(L"spdifout@" + Part(node, index), [&] {
-                return static_cast<SimObject*>(new SimSpdifOut(node, index, kind));
-            });
-        }));
+        return call.Return(GivePart<SimSpdifOut>(output, L"spdifout", index, Below(L"outputs", index)));
     }
     STDMETHOD(GetInput)(DWORD index, IUnknown** input) override
     {
         SIM_BEGIN(4, static_cast<int>(index), input, L"%lu", index)
-        return call.Return(Give(index, L"inputs", input, [&](const std::wstring& node, const FeatureKind* kind) {
-            return Model::Get().Obtain(L"spdifin@" + Part(node, index), [&] {
-                return static_cast<SimObject*>(new SimSpdifIn(node, index, kind));
-            });
-        }));
-    }
-
-private:
-    template <class Obtain>
-    HRESULT Give(DWORD index, const wchar_t* countKey, IUnknown** out, Obtain obtain)
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        return With([&](Feature& feature) {
-            if (index >= feature.values.Dword(countKey, 0))
-                return E_INVALIDARG;
-            *out = obtain(m_node, m_kind);
-            return S_OK;
-        });
+        return call.Return(GivePart<SimSpdifIn>(input, L"spdifin", index, Below(L"inputs", index)));
     }
 };
 

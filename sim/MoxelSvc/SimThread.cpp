@@ -1,6 +1,7 @@
 #include "sim/MoxelSvc/SimThread.h"
 
 #include <deque>
+#include <map>
 
 namespace sim {
 namespace {
@@ -38,6 +39,20 @@ ThreadState& State()
 }
 
 LONG g_callsInProgress = 0;
+
+// The threads in a call and how deep, for OverlappingCalls.
+struct CallThreads {
+    CallThreads() { InitializeCriticalSection(&lock); }
+    CRITICAL_SECTION lock;
+    std::map<DWORD, LONG> depth;
+    LONG overlaps = 0;
+};
+
+CallThreads& Calls()
+{
+    static CallThreads calls;
+    return calls;
+}
 
 // Takes the next task that may run: the oldest undelayed one, else a delayed one that is
 // due. Otherwise tells how long to wait.
@@ -183,11 +198,44 @@ bool StopWhenIdle()
 CallInProgress::CallInProgress()
 {
     InterlockedIncrement(&g_callsInProgress);
+    CallThreads& calls = Calls();
+    DWORD self = GetCurrentThreadId();
+    EnterCriticalSection(&calls.lock);
+    for (const auto& entry : calls.depth)
+        if (entry.first != self && entry.second > 0) {
+            ++calls.overlaps;
+            break;
+        }
+    ++calls.depth[self];
+    LeaveCriticalSection(&calls.lock);
 }
 
 CallInProgress::~CallInProgress()
 {
+    CallThreads& calls = Calls();
+    DWORD self = GetCurrentThreadId();
+    EnterCriticalSection(&calls.lock);
+    if (--calls.depth[self] <= 0)
+        calls.depth.erase(self);
+    LeaveCriticalSection(&calls.lock);
     InterlockedDecrement(&g_callsInProgress);
+}
+
+LONG OverlappingCalls()
+{
+    CallThreads& calls = Calls();
+    EnterCriticalSection(&calls.lock);
+    LONG overlaps = calls.overlaps;
+    LeaveCriticalSection(&calls.lock);
+    return overlaps;
+}
+
+void ResetOverlaps()
+{
+    CallThreads& calls = Calls();
+    EnterCriticalSection(&calls.lock);
+    calls.overlaps = 0;
+    LeaveCriticalSection(&calls.lock);
 }
 
 } // namespace sim

@@ -19,6 +19,10 @@ DWORD ServerThreadId();
 // Stops the thread when nothing is pending; false when something still is.
 bool StopWhenIdle();
 
+// Calls that began while another thread's call was in progress; ResetOverlaps clears it.
+LONG OverlappingCalls();
+void ResetOverlaps();
+
 // Marks a call into the server for its duration (see QueueTask).
 class CallInProgress {
 public:

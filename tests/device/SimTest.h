@@ -1,6 +1,6 @@
-// Fixture of the device tests: a fresh simulated device server for every test, and the
-// check afterwards that the code under test released every server object it obtained and
-// unadvised every sink.
+// Fixture of the device tests: a fresh simulated device server and Core Audio stand-in for
+// every test, and the check afterwards that the code under test released every object of
+// either that it obtained and unadvised every sink.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 
 #include "device/moxel/ComRef.h"
 #include "device/moxel/NotifySink.h"
+#include "sim/CoreAudioSim.h"
 #include "sim/MoxelSim.h"
 
 class SimTest : public ::testing::Test {
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SimReset());
+        ASSERT_TRUE(CaSimReset());
         // Counted from what an earlier test may have leaked, so that a leak fails only the
         // test that made it.
         m_objects = SimLiveObjects();
@@ -30,6 +32,7 @@ protected:
         EXPECT_EQ(m_objects, SimLiveObjects()) << "server objects still held\n" << CallLog();
         EXPECT_EQ(0, SimLiveSinks()) << "sinks still held by the server";
         EXPECT_EQ(m_sinks, CNotifySink::LiveCount()) << "sinks still alive";
+        EXPECT_EQ(0, CaSimLiveObjects()) << "Core Audio objects still held";
     }
 
     LONG m_objects = 0;
@@ -65,6 +68,12 @@ public:
         SimGetCallLog(&text[0], length + 1);
         text.resize(static_cast<size_t>(length));
         return Narrow(text.c_str());
+    }
+
+    // Core Audio endpoints and properties (sim/CoreAudioSim.h).
+    static void LoadCoreAudio(const wchar_t* scenario)
+    {
+        ASSERT_TRUE(CaSimLoadScenario(scenario)) << Narrow(CaSimLastError());
     }
 
     static bool LogHas(const wchar_t* line)

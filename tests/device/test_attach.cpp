@@ -6,14 +6,22 @@
 #include "device/moxel/MoxelDolby.h"
 #include "device/moxel/MoxelExactbit.h"
 #include "device/moxel/MoxelFeature.h"
+#include "device/moxel/MoxelHDMI.h"
+#include "device/moxel/MoxelHeadphoneCtrl.h"
+#include "device/moxel/MoxelJack.h"
 #include "device/moxel/MoxelMixerRegPath.h"
+#include "device/moxel/MoxelRRX.h"
 #include "device/moxel/MoxelRealtimeEncoder.h"
 #include "device/moxel/MoxelSpdif.h"
 #include "tests/device/SimTest.h"
 
 namespace {
 
-enum class Kind { ExactbitPlay, MixerRegPath, AudioProcessing, Feature, Dolby, DTS, DDL, DTSI, Spdif };
+enum class Kind {
+    ExactbitPlay, MixerRegPath, AudioProcessing, Feature,
+    Dolby, DTS, DDL, DTSI, Spdif,
+    Hdmi, Headphone, JackEnum, Rrx,
+};
 
 std::unique_ptr<CMoxelBase> Make(Kind kind)
 {
@@ -27,6 +35,10 @@ std::unique_ptr<CMoxelBase> Make(Kind kind)
     case Kind::DDL: return std::make_unique<CMoxelDolbyDigitalLive>();
     case Kind::DTSI: return std::make_unique<CMoxelDTSInteractive>();
     case Kind::Spdif: return std::make_unique<CMoxelSpdif>();
+    case Kind::Hdmi: return std::make_unique<CMoxelHDMIDevice>();
+    case Kind::Headphone: return std::make_unique<CMoxelHeadphoneCtrl>();
+    case Kind::JackEnum: return std::make_unique<CMoxelJackEnum>();
+    case Kind::Rrx: return std::make_unique<CMoxelRRX>();
     }
     return nullptr;
 }
@@ -43,6 +55,10 @@ const wchar_t* KindName(Kind kind)
     case Kind::DDL: return L"ddl";
     case Kind::DTSI: return L"dtsi";
     case Kind::Spdif: return L"spdif";
+    case Kind::Hdmi: return L"hdmi";
+    case Kind::Headphone: return L"headphone";
+    case Kind::JackEnum: return L"jacks";
+    case Kind::Rrx: return L"rrx";
     }
     return L"";
 }
@@ -103,6 +119,22 @@ const AttachCase kCases[] = {
     {"DTS without objects", Kind::DTS, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
     {"encoder without objects", Kind::DDL, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
     {"S/PDIF without objects", Kind::Spdif, OnBoth, None, nullptr, 0, S_OK, FALSE, L""},
+    // HDMI part: pattern A1.
+    {"HDMI prefers the device level", Kind::Hdmi, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"hdmi@dev"},
+    {"HDMI falls back to the endpoint", Kind::Hdmi, OnEndpoint, Both, nullptr, 0, S_OK, TRUE, L"hdmi@spk"},
+    {"HDMI device only", Kind::Hdmi, OnDevice, DeviceOnly, nullptr, 0, S_OK, TRUE, L"hdmi@dev"},
+    // Headphone settings: the endpoint, else the device; nothing found is refused.
+    {"headphone asks the endpoint", Kind::Headphone, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"headphone@spk"},
+    {"headphone does not see the device level", Kind::Headphone, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"headphone device only", Kind::Headphone, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"headphone@dev"},
+    {"headphone refuses NULL", Kind::Headphone, OnEndpoint, Both, L"endpoint", 9, S_OK, FALSE, L""},
+    // Jacks: the endpoint's device only.
+    {"jacks through the endpoint's device", Kind::JackEnum, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"jacks@dev"},
+    {"jacks do not fall back to the endpoint", Kind::JackEnum, OnEndpoint, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"jacks device only", Kind::JackEnum, OnDevice, DeviceOnly, nullptr, 0, S_OK, TRUE, L"jacks@dev"},
+    // Playback redirection: pattern B.
+    {"redirection asks the endpoint", Kind::Rrx, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"rrx@spk"},
+    {"redirection device only", Kind::Rrx, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"rrx@dev"},
 };
 
 class AttachTest : public SimTest {};
@@ -148,6 +180,10 @@ TEST_F(AttachTest, ASecondAttachKeepsTheFirstInterface)
         {"Dolby Digital Live reports success", Kind::DDL, TRUE},
         {"DTS Interactive reports success", Kind::DTSI, TRUE},
         {"S/PDIF reports success", Kind::Spdif, TRUE},
+        {"headphone settings refuse", Kind::Headphone, FALSE},
+        {"HDMI reports success", Kind::Hdmi, TRUE},
+        {"jacks report success", Kind::JackEnum, TRUE},
+        {"redirection reports success", Kind::Rrx, TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,8 +33,12 @@ public:
     {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        m_folder = std::wstring(temp) + L"quennet-copy-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(m_folder.c_str(), nullptr);
+        // A folder nobody used before: one that an earlier process of the same id left
+        // behind (its module still loaded when it ended) may hold satellites already.
+        std::wstring base = std::wstring(temp) + L"quennet-copy-" + std::to_wstring(GetCurrentProcessId());
+        m_folder = base;
+        for (int n = 1; !CreateDirectoryW(m_folder.c_str(), nullptr) && n < 1000; ++n)
+            m_folder = base + L"-" + std::to_wstring(n);
         CopyFileW((BinFolder() + L"\\Quennet.dll").c_str(), Module().c_str(), FALSE);
         for (const std::wstring& culture : cultures)
             AddSatellite(culture);

@@ -22,7 +22,7 @@ LRESULT CALLBACK CountingSheetProc(HWND wnd, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcW(g_sheetProc, wnd, message, wParam, lParam);
 }
 
-void Pump()
+void PumpAll()
 {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -142,6 +142,7 @@ void PageTest::TearDownTestSuite()
 void PageTest::SetUp()
 {
     ASSERT_TRUE(SimReset());
+    ASSERT_TRUE(CaSimReset());
     SimClearFaults();
     g_helpCommands = 0;
 }
@@ -153,6 +154,63 @@ void PageTest::TearDown()
     Settle();
     EXPECT_EQ(0, SimLiveObjects()) << "the page released every device object";
     EXPECT_EQ(0, SimLiveSinks()) << "the page unadvised every sink";
+    EXPECT_EQ(0, CaSimLiveObjects()) << "the page released every Core Audio object";
+}
+
+void PageTest::CoreAudio(const wchar_t* scenario)
+{
+    ASSERT_TRUE(CaSimLoadScenario(scenario)) << CaSimLastError();
+}
+
+RECT PageTest::Rect(int id) const
+{
+    RECT rect = {};
+    GetWindowRect(Control(id), &rect);
+    MapWindowPoints(nullptr, m_page, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void PageTest::Choose(int id, int index) const
+{
+    HWND list = Control(id);
+    SendMessageW(list, CB_SETCURSEL, index, 0);
+    SendMessageW(m_page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+std::vector<std::wstring> PageTest::Entries(HWND list)
+{
+    std::vector<std::wstring> entries;
+    int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+std::vector<DWORD_PTR> PageTest::ItemData(int id) const
+{
+    std::vector<DWORD_PTR> data;
+    HWND list = Control(id);
+    int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        data.push_back(DWORD_PTR(SendMessageW(list, CB_GETITEMDATA, i, 0)));
+    return data;
+}
+
+void PageTest::Pump()
+{
+    PumpAll();
+}
+
+int PageTest::LogCount(const wchar_t* text)
+{
+    std::wstring log = CallLog();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::wstring::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
 }
 
 void PageTest::Device(const wchar_t* scenario, const wchar_t* device, const wchar_t* endpoint)
@@ -187,7 +245,7 @@ HWND PageTest::Show(CPropertyPage& page)
         return nullptr;
     g_sheetProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(m_sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingSheetProc)));
-    Pump();
+    PumpAll();
     m_page = PropSheet_GetCurrentPageHwnd(m_sheet);
     return m_page;
 }
@@ -196,7 +254,7 @@ void PageTest::Close()
 {
     if (m_sheet) {
         DestroyWindow(m_sheet);
-        Pump();
+        PumpAll();
     }
     m_sheet = g_sheet = nullptr;
     m_page = nullptr;
@@ -219,7 +277,7 @@ std::wstring PageTest::ValueOf(const wchar_t* target, const wchar_t* key)
 void PageTest::Settle()
 {
     EXPECT_TRUE(SimWaitIdle(5000)) << "the server delivered its events";
-    Pump();
+    PumpAll();
 }
 
 std::wstring PageTest::WithMessageBox(const std::function<void()>& action)
@@ -271,6 +329,6 @@ int PageTest::LogoShown(HWND bitmapStatic)
 
 int PageTest::HelpCommandsAtSheet() const
 {
-    Pump();
+    PumpAll();
     return g_helpCommands;
 }

@@ -9,13 +9,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "afxwin.h"
+#include "sim/CoreAudioSim.h"
 #include "sim/MoxelSim.h"
 
-// A fresh simulated device per test, the module's en-US resources, an application object
-// whose instance carries the module's logos, COM on the test thread;
-// the test's page objects are released and the server is left with nothing alive.
+// A fresh simulated device and Core Audio stand-in per test, the module's en-US resources,
+// an application object whose instance carries the module's logos, COM on the test thread;
+// the test's page objects are released and neither simulator is left with anything alive.
 class PageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -25,7 +27,8 @@ protected:
 
     // Loads a scenario (SimLoadScenario) and takes the host's device and endpoint objects.
     void Device(const wchar_t* scenario, const wchar_t* device = L"dev", const wchar_t* endpoint = L"spk");
-
+    // Loads Core Audio endpoints and properties (CaSimLoadScenario).
+    static void CoreAudio(const wchar_t* scenario);
     // Releases the host's device and endpoint objects that Device took, for a test that
     // loads another device.
     void ReleaseHost();
@@ -36,6 +39,33 @@ protected:
     void Close();
 
     HWND Control(int id) const { return GetDlgItem(m_page, id); }
+    // What a control of the page shows, by id; the HWND forms serve the controls of other
+    // windows (a dialog the page opened).
+    bool Visible(int id) const { return IsWindowVisible(Control(id)) != FALSE; }
+    bool Enabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+    static bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool Checked(int id) const { return Checked(Control(id)); }
+    // A control's rectangle in the page's client coordinates.
+    RECT Rect(int id) const;
+    // The user clicks a button or check box of the page.
+    void Click(int id) const { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+    // The user picks entry index of a drop-down list: its selection changes and the page
+    // hears of it.
+    void Choose(int id, int index) const;
+    // The texts of a drop-down list's entries, the item data of each, and the entry
+    // selected (CB_ERR for none).
+    static std::vector<std::wstring> Entries(HWND list);
+    std::vector<std::wstring> Entries(int id) const { return Entries(Control(id)); }
+    std::vector<DWORD_PTR> ItemData(int id) const;
+    static int Selection(HWND list) { return int(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
+    int Selection(int id) const { return Selection(Control(id)); }
+    // Delivers the messages waiting for this thread (and its windows).
+    static void Pump();
+    // The simulated server's call log, one call a line, and the number of times text
+    // occurs in it.
+    static std::wstring CallLog();
+    static int LogCount(const wchar_t* text);
+
     std::wstring Text(int id) const;
     static std::wstring ValueOf(const wchar_t* target, const wchar_t* key);
     // Waits until the server has delivered every event, pumping this thread's messages.
@@ -46,9 +76,6 @@ protected:
     static std::wstring WithMessageBox(const std::function<void()>& action);
     // The caption of the message box that the last WithMessageBox closed.
     static std::wstring LastMessageBoxCaption();
-
-    // The simulated server's call log, one call a line.
-    static std::wstring CallLog();
 
     // Runs action, which opens a modal dialog; once the dialog shows, inside(dialog) runs
     // on this thread, from the dialog's own message loop. A dialog that is still open a

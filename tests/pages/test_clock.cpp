@@ -10,27 +10,6 @@
 
 namespace {
 
-std::vector<std::wstring> Entries(HWND list)
-{
-    std::vector<std::wstring> entries;
-    int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[64] = {};
-        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        entries.push_back(text);
-    }
-    return entries;
-}
-
-int Selection(HWND list) { return int(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
-
-// The user picks an entry: the list's selection changes and the page hears of it.
-void Choose(HWND page, HWND list, int index)
-{
-    SendMessageW(list, CB_SETCURSEL, index, 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CLOCK_RATES, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-}
-
 using ClockPage = PageTest;
 
 // A clock page shown on a device with the given audio-processing feature line.
@@ -50,39 +29,35 @@ protected:
         m_clock->Construct(IDD_PP_CLOCK, 0);
         ASSERT_EQ(1, m_clock->Init(m_device, m_endpoint));
         ASSERT_NE(nullptr, Show(*m_clock));
-        m_list = Control(IDC_CLOCK_RATES);
     }
     std::unique_ptr<CPPClock> m_clock;
-    HWND m_list = nullptr;
 };
 
 TEST_F(ShownClockPage, ListsTheClocksRatesAndSetsTheChosenOne)
 {
     ShowClock(L"rates=44100,48000,96000,22050,11025,0xFFFFFFFF rate=48000");
-    HWND list = m_list;
     std::vector<std::wstring> expected = {L"44.1 kHz", L"48 kHz", L"96 kHz", L"22.0 kHz", L"11.0 kHz"};
-    EXPECT_EQ(expected, Entries(list)) << "one blank and the unit; no entry without a rate";
-    EXPECT_EQ(1, Selection(list)) << "the current rate";
+    EXPECT_EQ(expected, Entries(IDC_CLOCK_RATES)) << "one blank and the unit; no entry without a rate";
+    EXPECT_EQ(1, Selection(IDC_CLOCK_RATES)) << "the current rate";
 
-    EXPECT_EQ(L"", WithMessageBox([&] { Choose(m_page, list, 2); }));
+    EXPECT_EQ(L"", WithMessageBox([&] { Choose(IDC_CLOCK_RATES, 2); }));
     EXPECT_EQ(L"96000", ValueOf(L"audioprocessing@dev", L"clock0.rate"));
-    EXPECT_EQ(2, Selection(list));
+    EXPECT_EQ(2, Selection(IDC_CLOCK_RATES));
 }
 
 TEST_F(ShownClockPage, ARefusedRateIsReportedAndTheCurrentRateSelectedAgain)
 {
     ShowClock(L"rates=44100,48000 rate=48000");
-    HWND list = m_list;
     SimInjectFailure(L"clock", 6, E_FAIL, 1);
     CString expected;
     expected.LoadString(IDS_CLOCK_RATE_FAILED);
-    EXPECT_EQ(std::wstring(expected.GetString()), WithMessageBox([&] { Choose(m_page, list, 0); }));
+    EXPECT_EQ(std::wstring(expected.GetString()), WithMessageBox([&] { Choose(IDC_CLOCK_RATES, 0); }));
     EXPECT_EQ(L"48000", ValueOf(L"audioprocessing@dev", L"clock0.rate"));
-    EXPECT_EQ(1, Selection(list)) << "back on the clock's rate";
+    EXPECT_EQ(1, Selection(IDC_CLOCK_RATES)) << "back on the clock's rate";
 
     // No entry chosen (CB_ERR): nothing reaches the clock, nothing is reported.
     SimClearCallLog();
-    EXPECT_EQ(L"", WithMessageBox([&] { Choose(m_page, list, -1); }));
+    EXPECT_EQ(L"", WithMessageBox([&] { Choose(IDC_CLOCK_RATES, -1); }));
     EXPECT_EQ(0, SimCallCount(L"clock", 6));
 }
 
@@ -93,11 +68,11 @@ TEST_F(ShownClockPage, TheRefusalIsCaptionedWithThePagesTitleElseTheSheetCaption
     GetWindowTextW(m_page, title, 64);
     ASSERT_NE(L'\0', title[0]) << "the page's template has a title";
     SimInjectFailure(L"clock", 6, E_FAIL, -1);
-    WithMessageBox([&] { Choose(m_page, m_list, 0); });
+    WithMessageBox([&] { Choose(IDC_CLOCK_RATES, 0); });
     EXPECT_EQ(std::wstring(title), LastMessageBoxCaption());
 
     SetWindowTextW(m_page, L"");
-    WithMessageBox([&] { Choose(m_page, m_list, 0); });
+    WithMessageBox([&] { Choose(IDC_CLOCK_RATES, 0); });
     CString caption;
     caption.LoadString(IDS_SHEET_CAPTION);
     EXPECT_EQ(std::wstring(caption.GetString()), LastMessageBoxCaption());
@@ -118,8 +93,8 @@ TEST_F(ClockPage, ThePageTakesTheFirstClockWithoutAFlagAndLetsTheOthersGo)
         EXPECT_EQ(before + 2, SimLiveObjects()) << "the page holds its feature and its clock, nothing else";
         ASSERT_NE(nullptr, Show(page));
         std::vector<std::wstring> expected = {L"44.1 kHz", L"48 kHz"};
-        EXPECT_EQ(expected, Entries(Control(IDC_CLOCK_RATES)));
-        EXPECT_EQ(1, Selection(Control(IDC_CLOCK_RATES)));
+        EXPECT_EQ(expected, Entries(IDC_CLOCK_RATES));
+        EXPECT_EQ(1, Selection(IDC_CLOCK_RATES));
         Close();
     }
     EXPECT_EQ(before, SimLiveObjects());
@@ -135,7 +110,7 @@ TEST_F(ClockPage, ACurrentRateOutsideTheListSelectsNothing)
     SimSetValue(L"audioprocessing@dev", L"clock0.rate", L"32000");
     Settle();
     ASSERT_NE(nullptr, Show(page));
-    EXPECT_EQ(CB_ERR, Selection(Control(IDC_CLOCK_RATES)));
+    EXPECT_EQ(CB_ERR, Selection(IDC_CLOCK_RATES));
     Close();
 }
 

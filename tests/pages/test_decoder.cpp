@@ -22,27 +22,6 @@ const int kPageControls[] = {IDC_DECODER_LABEL, IDC_DECODER_ON, IDC_DECODER_OFF,
                              IDC_DECODER_DOLBY_LOGO, IDC_DECODER_DTS_LOGO, IDC_DECODER_DOLBY, IDC_DECODER_DTS};
 const int kButtons[] = {IDC_DECODER_SMAP, IDC_DECODER_DOLBY, IDC_DECODER_DTS};
 
-bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-// The value (0, 1, 2) whose radio of a dialog's group is checked; -1 for none, 99 for more
-// than one.
-int CheckedValue(HWND dialog, const int (&radios)[3])
-{
-    int value = -1;
-    for (int v = 0; v < 3; ++v)
-        if (Checked(GetDlgItem(dialog, radios[v])))
-            value = value == -1 ? v : 99;
-    return value;
-}
-
-int Top(HWND page, int id)
-{
-    RECT rect;
-    GetWindowRect(GetDlgItem(page, id), &rect);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
-    return rect.top;
-}
-
 // A decoder page shown on a device.
 class DecoderPage : public PageTest {
 protected:
@@ -60,7 +39,16 @@ protected:
         ASSERT_TRUE(m_decoder->Init(m_device, m_endpoint));
         ASSERT_NE(nullptr, Show(*m_decoder));
     }
-    void Press(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+    // The value (0, 1, 2) whose radio of a dialog's group is checked; -1 for none, 99 for
+    // more than one.
+    static int CheckedValue(HWND dialog, const int (&radios)[3])
+    {
+        int value = -1;
+        for (int v = 0; v < 3; ++v)
+            if (Checked(GetDlgItem(dialog, radios[v])))
+                value = value == -1 ? v : 99;
+        return value;
+    }
     // A click on a logo: the notifying static tells the page.
     void ClickLogo(int id) { SendMessageW(m_page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), LPARAM(Control(id))); }
 
@@ -134,8 +122,8 @@ TEST_F(DecoderPage, ShowsWhatTheDecodersAnswer)
                 ASSERT_NE(nullptr, Show(page));
                 for (int id : kPageControls)
                     EXPECT_EQ(c.hidden.count(id) == 0, bool(IsWindowVisible(Control(id)))) << "control " << id;
-                EXPECT_EQ(c.checked == IDC_DECODER_ON, Checked(Control(IDC_DECODER_ON)));
-                EXPECT_EQ(c.checked == IDC_DECODER_OFF, Checked(Control(IDC_DECODER_OFF)));
+                EXPECT_EQ(c.checked == IDC_DECODER_ON, Checked(IDC_DECODER_ON));
+                EXPECT_EQ(c.checked == IDC_DECODER_OFF, Checked(IDC_DECODER_OFF));
                 for (int id : kButtons)
                     EXPECT_EQ(c.buttonsEnabled, bool(IsWindowEnabled(Control(id)))) << "button " << id;
                 EXPECT_EQ(c.dolbyLogo, LogoShown(Control(IDC_DECODER_DOLBY_LOGO)));
@@ -145,14 +133,14 @@ TEST_F(DecoderPage, ShowsWhatTheDecodersAnswer)
                 note.LoadString(IDS_DECODER_SPDIF_ONLY);
                 EXPECT_EQ(c.reduced ? std::wstring(note.GetString()) : L"", Text(IDC_DECODER_NOTE));
                 if (!c.reduced && c.hidden.empty()) {
-                    normalSwitchTop = Top(m_page, IDC_DECODER_ON);
-                    normalMapTop = Top(m_page, IDC_DECODER_SMAP);
-                    normalDolbyTop = Top(m_page, IDC_DECODER_DOLBY);
+                    normalSwitchTop = Rect(IDC_DECODER_ON).top;
+                    normalMapTop = Rect(IDC_DECODER_SMAP).top;
+                    normalDolbyTop = Rect(IDC_DECODER_DOLBY).top;
                 }
                 if (c.reduced) {
                     ASSERT_NE(0, normalMapTop) << "a normal case comes first";
-                    EXPECT_EQ(normalSwitchTop, Top(m_page, IDC_DECODER_SMAP)) << "in the switch's place";
-                    EXPECT_EQ(normalDolbyTop - (normalMapTop - normalSwitchTop), Top(m_page, IDC_DECODER_DOLBY));
+                    EXPECT_EQ(normalSwitchTop, Rect(IDC_DECODER_SMAP).top) << "in the switch's place";
+                    EXPECT_EQ(normalDolbyTop - (normalMapTop - normalSwitchTop), Rect(IDC_DECODER_DOLBY).top);
                 }
 
                 if (c.aboutDolbyLogo >= 0) {
@@ -183,8 +171,8 @@ TEST_F(DecoderPage, ADecoderThatStopsAnsweringShowsTheSwitchOff)
     SimInjectFailure(L"dolby", 3, E_FAIL, -1);
     SimInjectFailure(L"dts", 3, E_FAIL, -1);
     ASSERT_NE(nullptr, Show(page));
-    EXPECT_TRUE(Checked(Control(IDC_DECODER_OFF)));
-    EXPECT_FALSE(Checked(Control(IDC_DECODER_ON)));
+    EXPECT_TRUE(Checked(IDC_DECODER_OFF));
+    EXPECT_FALSE(Checked(IDC_DECODER_ON));
     EXPECT_TRUE(IsWindowEnabled(Control(IDC_DECODER_DOLBY)));
 
     int shown = 0;
@@ -218,7 +206,7 @@ TEST_F(DecoderPage, TheSwitchWritesToDolbyAndFallsBackToDts)
                      L"\nfeature dev dts s1=0 on=" + before + L"\n").c_str());
         if (c.dolbyWrite != S_OK)
             SimInjectFailure(L"dolby", 4, c.dolbyWrite, 1);
-        Press(c.radio);
+        Click(c.radio);
         EXPECT_EQ(c.dolbyOn, ValueOf(L"dolby@dev", L"on"));
         EXPECT_EQ(c.dtsOn, ValueOf(L"dts@dev", L"on"));
         Close();
@@ -232,22 +220,22 @@ TEST_F(DecoderPage, SwitchingOnClosesAnOpenSettingsDialog)
 {
     ShowDecoder(kBoth);
     bool dialogWasUp = false;
-    bool closedByPage = WithDialog([&] { Press(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
+    bool closedByPage = WithDialog([&] { Click(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
         dialogWasUp = IsWindowVisible(dialog) != FALSE;
         // Another program switches the decoder on.
         SimSetValue(L"dolby@dev", L"on", L"1");
     });
     EXPECT_TRUE(dialogWasUp);
     EXPECT_TRUE(closedByPage) << "the switch-on event closed the dialog";
-    EXPECT_TRUE(Checked(Control(IDC_DECODER_ON)));
-    EXPECT_FALSE(Checked(Control(IDC_DECODER_OFF)));
+    EXPECT_TRUE(Checked(IDC_DECODER_ON));
+    EXPECT_FALSE(Checked(IDC_DECODER_OFF));
     for (int id : kButtons)
         EXPECT_FALSE(IsWindowEnabled(Control(id))) << "button " << id;
 
     // Switched off again: the buttons come back.
     SimSetValue(L"dolby@dev", L"on", L"0");
     Settle();
-    EXPECT_TRUE(Checked(Control(IDC_DECODER_OFF)));
+    EXPECT_TRUE(Checked(IDC_DECODER_OFF));
     for (int id : kButtons)
         EXPECT_TRUE(IsWindowEnabled(Control(id))) << "button " << id;
 
@@ -256,8 +244,8 @@ TEST_F(DecoderPage, SwitchingOnClosesAnOpenSettingsDialog)
         SCOPED_TRACE(on ? "DTS on" : "DTS off");
         ASSERT_EQ(1, SimRaiseEvent(L"dts@dev", 2055, 0xC0000C01, on));
         Settle();
-        EXPECT_EQ(on != 0, Checked(Control(IDC_DECODER_ON)));
-        EXPECT_EQ(on == 0, Checked(Control(IDC_DECODER_OFF)));
+        EXPECT_EQ(on != 0, Checked(IDC_DECODER_ON));
+        EXPECT_EQ(on == 0, Checked(IDC_DECODER_OFF));
         for (int id : kButtons)
             EXPECT_EQ(on == 0, bool(IsWindowEnabled(Control(id)))) << "button " << id;
     }
@@ -267,7 +255,7 @@ TEST_F(DecoderPage, TheMapModeDialogFallsBackToDts)
 {
     ShowDecoder(kBoth);
     const int radios[] = {IDC_SMAP_MODE0, IDC_SMAP_MODE1, IDC_SMAP_MODE2};
-    EXPECT_TRUE(WithDialog([&] { Press(IDC_DECODER_SMAP); }, [&](HWND dialog) {
+    EXPECT_TRUE(WithDialog([&] { Click(IDC_DECODER_SMAP); }, [&](HWND dialog) {
         // The Dolby decoder stops taking its map mode (S_FALSE is no answer): the DTS
         // decoder's change shows, and a click goes to it.
         SimInjectFailure(L"dolby", 11, S_FALSE, -1);
@@ -306,11 +294,11 @@ TEST_F(DecoderPage, SettingEventsOnlyReachAnOpenDialog)
     Settle();
     EXPECT_EQ(0, SimCallCount(L"dolby", -1) + SimCallCount(L"dts", -1) + SimCallCount(L"dolbyboost", -1))
         << "nothing read:\n";
-    EXPECT_TRUE(Checked(Control(IDC_DECODER_OFF)));
+    EXPECT_TRUE(Checked(IDC_DECODER_OFF));
 
     // With the Dolby dialog open, the change of setting 2 shows there.
     std::wstring before, after;
-    EXPECT_TRUE(WithDialog([&] { Press(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
+    EXPECT_TRUE(WithDialog([&] { Click(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
         before = Checked(GetDlgItem(dialog, IDC_DOLBY_SETTING2_0)) ? L"0" : L"?";
         SimSetValue(L"dolby@dev", L"s2", L"2");
         Settle();
@@ -349,7 +337,7 @@ TEST_F(DecoderPage, DialogRadiosMapToTheDeviceValues)
         SCOPED_TRACE(g.name);
         SimSetValue(g.target, g.key, L"1");
         Settle();
-        EXPECT_TRUE(WithDialog([&] { Press(g.opener); }, [&](HWND dialog) {
+        EXPECT_TRUE(WithDialog([&] { Click(g.opener); }, [&](HWND dialog) {
             EXPECT_EQ(1, CheckedValue(dialog, g.radios)) << "opened on the device's value";
             // The device changes: its event refreshes the group; a value above 2 shows as 2.
             const struct {
@@ -370,13 +358,13 @@ TEST_F(DecoderPage, DialogRadiosMapToTheDeviceValues)
     }
 
     // The boost switch writes its state; without a boost it is hidden with its text.
-    EXPECT_TRUE(WithDialog([&] { Press(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
+    EXPECT_TRUE(WithDialog([&] { Click(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
         SendMessageW(GetDlgItem(dialog, IDC_DOLBY_BOOST), BM_CLICK, 0, 0);
         EXPECT_EQ(L"1", ValueOf(L"dolby@dev", L"boost"));
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }));
     SimInjectFailure(L"dolbyboost", 3, E_NOTIMPL, -1);
-    EXPECT_TRUE(WithDialog([&] { Press(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
+    EXPECT_TRUE(WithDialog([&] { Click(IDC_DECODER_DOLBY); }, [&](HWND dialog) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_DOLBY_BOOST)));
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_DOLBY_BOOST_LABEL)));
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -15,8 +15,6 @@ const wchar_t kDevice[] =
     L"feature dev spdif outputs=1 out0.modes=7 out0.mode=7 out0.spk=0\n";
 const wchar_t kSwitch[] = L"spkspdifout@dev#0";
 
-bool Checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
 // The page shown on kDevice.
 class DigitalPage : public PageTest {
 protected:

@@ -11,8 +11,6 @@ const wchar_t kDevice[] =
     L"endpoint spk device=dev\n"
     L"feature dev exactbitplay on=0\n";
 
-bool Checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
 using ExactbitPage = PageTest;
 
 TEST_F(ExactbitPage, ClickSwitchesTheDeviceAndTheEventShowsItsState)
@@ -23,27 +21,27 @@ TEST_F(ExactbitPage, ClickSwitchesTheDeviceAndTheEventShowsItsState)
     ASSERT_EQ(1, page.Init(m_device, m_endpoint));
     ASSERT_NE(nullptr, Show(page));
     HWND box = Control(IDC_EXACTBIT_PLAY);
-    EXPECT_FALSE(Checked(box));
+    EXPECT_FALSE(Checked(IDC_EXACTBIT_PLAY));
     EXPECT_TRUE(IsWindowEnabled(box));
 
     SendMessageW(box, BM_CLICK, 0, 0);
     EXPECT_EQ(L"1", ValueOf(L"exactbitplay@dev", L"on")) << "the click reached the device";
     Settle();
-    EXPECT_TRUE(Checked(box));
+    EXPECT_TRUE(Checked(IDC_EXACTBIT_PLAY));
 
     // The device changes by itself: its event sets the box, on the server's thread.
     SimSetValue(L"exactbitplay@dev", L"on", L"0");
     Settle();
-    EXPECT_FALSE(Checked(box));
+    EXPECT_FALSE(Checked(IDC_EXACTBIT_PLAY));
 
     // Another event id changes nothing, even where the box and the device disagree.
     SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
     ASSERT_GT(SimRaiseEvent(L"exactbitplay@dev", 2068, 0, 0), 0);
     Settle();
-    EXPECT_TRUE(Checked(box));
+    EXPECT_TRUE(Checked(IDC_EXACTBIT_PLAY));
     ASSERT_GT(SimRaiseEvent(L"exactbitplay@dev", 2082, 0, 0), 0);
     Settle();
-    EXPECT_FALSE(Checked(box)) << "2082 reads the device's state again";
+    EXPECT_FALSE(Checked(IDC_EXACTBIT_PLAY)) << "2082 reads the device's state again";
     Close();
 }
 
@@ -109,7 +107,7 @@ TEST_F(ExactbitPage, FailuresLeaveThePageWithoutTheSwitch)
         ASSERT_EQ(1, page.Init(m_device, m_endpoint));
         SimInjectFailure(L"notify@exactbitplay@dev", 3, S_OK, 1);
         ASSERT_NE(nullptr, Show(page));
-        EXPECT_FALSE(Checked(Control(IDC_EXACTBIT_PLAY)));
+        EXPECT_FALSE(Checked(IDC_EXACTBIT_PLAY));
         Close();
     }
 }

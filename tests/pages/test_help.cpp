@@ -8,6 +8,8 @@
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
 #include "pages/PPExactbit.h"
+#include "pages/PPHDMI.h"
+#include "pages/PPHP.h"
 #include "pages/PPSpdifIO.h"
 
 namespace {
@@ -21,29 +23,33 @@ template <class Page> std::unique_ptr<CPropertyPage> Made(UINT templateId)
     return page;
 }
 
+template <class Page> int InitOf(CPropertyPage* page, IUnknown* device, IUnknown* endpoint)
+{
+    return int(static_cast<Page*>(page)->Init(device, endpoint));
+}
+
 TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
 {
     Device(L"device dev\nendpoint spk device=dev\n"
            L"feature dev exactbitplay on=0\n"
            L"feature dev audioprocessing rates=48000 rate=48000\n"
            L"feature dev dolby on=0 s2=0\n"
-           L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n");
+           L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n"
+           L"feature spk headphone ids=1 setting1=0\n"
+           L"feature dev hdmi out0.mode=0\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
         UINT templateId;
         int (*init)(CPropertyPage*, IUnknown*, IUnknown*);
     } kinds[] = {
-        {"clock", &Made<CPPClock>, 601,
-         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPClock*>(p)->Init(d, e); }},
-        {"bit-matched", &Made<CPPExactbit>, 604,
-         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPExactbit*>(p)->Init(d, e); }},
-        {"decoder", &Made<CPPDecoder>, 615,
-         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return int(static_cast<CPPDecoder*>(p)->Init(d, e)); }},
-        {"S/PDIF", &Made<CPPSpdifIO>, 621,
-         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return int(static_cast<CPPSpdifIO*>(p)->Init(d, e)); }},
-        {"digital output", &Made<CPPDigital>, 606,
-         [](CPropertyPage* p, IUnknown* d, IUnknown* e) { return static_cast<CPPDigital*>(p)->Init(d, e); }},
+        {"clock", &Made<CPPClock>, 601, &InitOf<CPPClock>},
+        {"headphones", &Made<CPPHP>, 605, &InitOf<CPPHP>},
+        {"bit-matched", &Made<CPPExactbit>, 604, &InitOf<CPPExactbit>},
+        {"decoder", &Made<CPPDecoder>, 615, &InitOf<CPPDecoder>},
+        {"S/PDIF", &Made<CPPSpdifIO>, 621, &InitOf<CPPSpdifIO>},
+        {"digital output", &Made<CPPDigital>, 606, &InitOf<CPPDigital>},
+        {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {

@@ -22,20 +22,6 @@ std::wstring StringOf(UINT id)
     return text.GetString();
 }
 
-std::vector<std::wstring> Entries(HWND list)
-{
-    std::vector<std::wstring> entries;
-    int count = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        entries.push_back(text);
-    }
-    return entries;
-}
-
-int Selection(HWND list) { return int(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
-
 // The S/PDIF page shown on a device.
 class SpdifPage : public PageTest {
 protected:
@@ -54,11 +40,6 @@ protected:
         ASSERT_NE(nullptr, Show(*m_spdif));
         m_input = Control(IDC_SPDIF_INPUT);
         m_output = Control(IDC_SPDIF_OUTPUT);
-    }
-    void Choose(HWND list, int id, int index)
-    {
-        SendMessageW(list, CB_SETCURSEL, index, 0);
-        SendMessageW(m_page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     }
     void Reset()
     {
@@ -121,7 +102,7 @@ TEST_F(SpdifPage, TheOtherSwitchGoesOffBeforeTheChosenOneGoesOn)
         SCOPED_TRACE(c.name);
         Settle();
         SimClearCallLog();
-        Choose(m_input, IDC_SPDIF_INPUT, c.entry);
+        Choose(IDC_SPDIF_INPUT, c.entry);
         std::vector<std::wstring> writes;
         std::wstring log = CallLog();
         for (size_t start = 0, end; (end = log.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
@@ -175,7 +156,7 @@ TEST_F(SpdifPage, TheOutputListShowsTheKnownRates)
 
     // Choosing an entry sets its code.
     ShowSpdif(Scenario(L"outputs=1 out0.modes=6,7,8 out0.mode=7"));
-    Choose(m_output, IDC_SPDIF_OUTPUT, 2);
+    Choose(IDC_SPDIF_OUTPUT, 2);
     EXPECT_EQ(L"8", ValueOf(L"spdif@dev", L"out0.mode"));
 }
 

@@ -1,0 +1,112 @@
+// The module's winmm calls routed through the simulator's winmm view (sim/WinmmSim.h), for
+// the device tests and the page tests alike, and a window that records the mixer change
+// notifications it gets.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/mixer/WinmmApi.h"
+#include "sim/MoxelSim.h"
+#include "sim/WinmmSim.h"
+#include "tests/device/MixerTest.h"
+
+// For the object's life, Winmm() gives the simulator's view.
+class CWinmmSimHook {
+public:
+    CWinmmSimHook()
+    {
+        if (WinmmSimGetApi(&m_api))
+            SetWinmmApiForTests(&m_api);
+    }
+    ~CWinmmSimHook() { SetWinmmApiForTests(nullptr); }
+    CWinmmSimHook(const CWinmmSimHook&) = delete;
+    CWinmmSimHook& operator=(const CWinmmSimHook&) = delete;
+
+    const WinmmApi& api() const { return m_api; }
+
+private:
+    WinmmApi m_api{};
+};
+
+// A hidden message window of the test thread that keeps every MM_MIXM_CONTROL_CHANGE it
+// receives as (handle, control id).
+class CNoticeWindow {
+public:
+    using Notice = std::pair<uintptr_t, DWORD>;
+
+    CNoticeWindow()
+    {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"QuennetTestNoticeWindow";
+        RegisterClassW(&windowClass);  // fails harmlessly once registered
+        m_window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   windowClass.hInstance, this);
+    }
+    ~CNoticeWindow() { DestroyWindow(m_window); }
+    CNoticeWindow(const CNoticeWindow&) = delete;
+    CNoticeWindow& operator=(const CNoticeWindow&) = delete;
+
+    HWND get() const { return m_window; }
+
+    // Waits until the server has posted everything it had to, pumps this thread's queue,
+    // and hands over the notices received since the last call.
+    std::vector<Notice> Take()
+    {
+        EXPECT_TRUE(SimWaitIdle(5000));
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        std::vector<Notice> taken;
+        taken.swap(m_notices);
+        return taken;
+    }
+
+    static Notice Of(HMIXER mixer, DWORD control) { return Notice(reinterpret_cast<uintptr_t>(mixer), control); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE) {
+            auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<CNoticeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == MM_MIXM_CONTROL_CHANGE && self) {
+            self->m_notices.emplace_back(static_cast<uintptr_t>(wParam), static_cast<DWORD>(lParam));
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND m_window = nullptr;
+    std::vector<Notice> m_notices;
+};
+
+// The mixer tests' fixture with the simulator's winmm view in place, and the check
+// afterwards that every mixer handle was closed.
+class WinmmTest : public MixerTest {
+protected:
+    void SetUp() override
+    {
+        MixerTest::SetUp();
+        m_open = WinmmSimOpenHandles();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_open, WinmmSimOpenHandles()) << "mixer handles still open\n" << CallLog();
+        MixerTest::TearDown();
+    }
+
+private:
+    CWinmmSimHook m_hook;
+    LONG m_open = 0;
+};
