@@ -150,6 +150,33 @@
 //                         jackI.flags=N jackI.kind=N jackI.mask=N   its MoxelJackRecord
 //                         jackI.endpoint="..."              the id of its endpoint
 //         rrx             (no keys)                         slots 3 to 8 log and succeed
+//       The upmix and its modes. The upmix raises event 2128 for its own values, with
+//       0xC0003001 (on, value: on) and 0xC0003002 (current, value: the index):
+//         upmix           on=0|1 current=I slot6=N          the switch, the current mode
+//                         modeI=T                           mode I ("upmixmode@<node>#I")
+//                                                            and its type MOXEL_UPMIX_...;
+//                                                            SetCurrentMode takes indexes
+//                                                            below the last I given
+//                         modeI.hr=HR                       what its type query answers
+//                                                            (default S_OK; the type is
+//                                                            reported with E_ACCESSDENIED)
+//                         modeI.typed=0                     it does not give its type's
+//                                                            interface (QueryInterface)
+//                         modeI.modes=N,... modeI.rates=N,... modeI.mode=N
+//                                                            Neo:PC: its mode and rate
+//                                                            codes, its mode (SetMode takes
+//                                                            listed codes)
+//                         modeI.min=F modeI.max=F modeI.step=F modeI.extra=F modeI.level=F
+//                                                            the level and its range (floats;
+//                                                            no step: the range answers
+//                                                            E_NOTIMPL)
+//                         modeI.switch1=N modeI.switch2=N   Panora 3's switches
+//       The typed interface of mode I is the object "<type>@<node>#I" (stwidening,
+//       stsurround, panora1, panora2, prologic, panora3, neopc); a change made through it
+//       (Neo:PC mode 0xC0003004, level 0xC0003003, value 0) raises event 2128 for the sinks
+//       advised on the mode object.
+//   asio <name> ...
+//       An ASIO device of the maker's libraries (sim/LibrarySim.h).
 //
 // The mixer devices of the simulated mixer library, sndctlu.dll, have statements of their
 // own in the same text: mixer, mixerdest, mixersource, mixerctrl (sim/MixerSim.h).
@@ -183,9 +210,10 @@ enum SimFaultKind {
 extern "C" {
 #endif
 
-// Empties the model (nodes, mixer devices, faults, call log), after waiting up to 2 s for pending
-// deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the server still
-// holds. Objects that callers still hold
+// Empties the model (nodes, mixer devices, faults, call log, and the parts of the other
+// stand-ins: Core Audio's, CaSimReset, and the maker's libraries', sim/LibrarySim.h), after
+// waiting up to 2 s for pending deliveries, and removes "NoShow" (SimSetNoShow); releases
+// every sink the server still holds. Objects that callers still hold
 // stay alive but answer HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED).
 BOOL __cdecl SimReset(void);
 
@@ -237,8 +265,8 @@ LONG __cdecl SimOverlappingCalls(void);
 // refuses.
 BOOL __cdecl SimSetNoShow(int value);
 
-// Server objects in existence, and sink references the server holds (advise records and
-// pending deliveries and releases). Both are 0 when callers released everything and
+// Server objects in existence (the Core Audio stand-in's included), and sink references the
+// server holds (advise records and pending deliveries and releases). Both are 0 when callers released everything and
 // unadvised every sink (after SimWaitIdle).
 LONG __cdecl SimLiveObjects(void);
 LONG __cdecl SimLiveSinks(void);

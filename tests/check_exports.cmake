@@ -44,11 +44,12 @@ foreach(name IN LISTS expected)
 endforeach()
 
 
-# It runs with nothing beside it but system DLLs: the run-time libraries are linked in.
+# It runs with nothing beside it but system DLLs and the maker's endpoint library (checked
+# by check_imports.cmake): the run-time libraries are linked in.
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 foreach(import IN LISTS imports)
   if(import MATCHES "libstdc|libgcc|winpthread|libwinpthread")
     message(FATAL_ERROR "${MODULE} depends on a run-time DLL: ${import}")
   endif()
 endforeach()
-message(STATUS "12 exports at ordinals 1-12, system imports only")
+message(STATUS "12 exports at ordinals 1-12, no run-time DLL imported")

@@ -10,11 +10,12 @@
 
 namespace {
 
-// The demo's sound device: one HD Audio device with a speaker endpoint, bit-matched
-// playback, a sample-rate clock, Dolby and DTS decoders, an S/PDIF part with one output and
-// one input, headphone settings, a speaker list and an HDMI part.
+// The demo's sound device: one PCI device with a speaker endpoint, bit-matched playback, a
+// sample-rate clock, Dolby and DTS decoders, an S/PDIF part with one output and one input,
+// headphone settings, a speaker list and an HDMI part.
 const wchar_t kScenario[] =
-    L"device dev playback=\"Speakers\" recording=\"Microphone\" vendor=0x1102 product=0x0011\n"
+    L"device dev playback=\"Speakers\" recording=\"Microphone\" bus=1 vendor=0x1102 product=0x0011"
+    L" subsys=0x1234 revision=0x0004\n"
     L"endpoint spk device=dev\n"
     L"feature dev exactbitplay on=0\n"
     L"feature dev audioprocessing rates=44100,48000,88200,96000,176400,192000 rate=48000\n"
@@ -26,29 +27,35 @@ const wchar_t kScenario[] =
     L"feature spk headphone ids=1,2 setting1=1 setting2=0\n"
     L"feature spk speakersex mode0=7point1 mode1=stereo mode2=5point1 mode3=headphones current=1\n"
     L"feature dev hdmi on=1 out0.modes=0,1 out0.mode=1 out0.setting1=1 out0.setting2=0 out0.mask=0x3F"
-    L" in0.modes=0,1,2,3 in0.mode=0 in0.on=1\n";
+    L" in0.modes=0,1,2,3 in0.mode=0 in0.on=1\n"
+    // Real-time encoding: the device's ASIO device offers Dolby Digital Live and DTS
+    // Interactive, and its S/PDIF output endpoint has both encoders, a speaker list with a
+    // five-speaker mode and an upmix with DTS Neo:PC.
+    L"endpoint spdif device=dev nodetype={DFF21FE5-F70F-11D0-B917-00A0C9223196}\n"
+    L"feature spdif ddl on=0\n"
+    L"feature spdif dtsi on=0\n"
+    L"feature spdif speakersex mode0=stereo mode1=5point1 mode2=7point1 current=0\n"
+    L"feature spdif upmix on=0 current=0 mode0=1 mode1=11 mode1.modes=0,1 mode1.rates=0,1 mode1.mode=0"
+    L" mode1.min=-10 mode1.max=10 mode1.step=0.5 mode1.level=0\n"
+    L"asio card guid={8A36B2D0-51E7-4C8E-9C1D-2E1B5F6A7C80} id=\"0004\" encoders=ddl,dtsi latencies=480,960\n";
 
-// The endpoint as Windows Core Audio sees it: a stereo device format.
+// The endpoints as Windows Core Audio sees them: a stereo device format on the speakers,
+// and the S/PDIF output as a digital output of the same device interface.
 const wchar_t kCoreAudioScenario[] =
-    L"endpoint {sim}.spk\n"
-    L"property {sim}.spk deviceformat channels=2 mask=0x3\n";
+    L"property {sim}.spk deviceformat channels=2 mask=0x3\n"
+    L"property {sim}.spk description value=\"Speakers\"\n"
+    L"property {sim}.spk interfacename value=\"Sim Sound Device\"\n"
+    L"property {sim}.spk formfactor value=1\n"
+    L"property {sim}.spdif deviceformat channels=2 mask=0x3\n"
+    L"property {sim}.spdif description value=\"Digital Output\"\n"
+    L"property {sim}.spdif interfacename value=\"Sim Sound Device\"\n"
+    L"property {sim}.spdif formfactor value=8\n";
 
 } // namespace
 
 bool DemoDevice::Open(const wchar_t* folder, bool noShow)
 {
     wchar_t path[MAX_PATH];
-    PathCombineW(path, folder, L"CoreAudioSim.dll");
-    coreAudio_ = LoadLibraryW(path);
-    auto caReset = ProcAddress<PFN_CaSimReset>(coreAudio_, "CaSimReset");
-    auto caLoad = ProcAddress<PFN_CaSimLoadScenario>(coreAudio_, "CaSimLoadScenario");
-    if (caReset && caLoad) {
-        caReset();
-        caLoad(kCoreAudioScenario);
-    } else {
-        wprintf(L"The Core Audio stand-in is missing: the speaker list has no device format.\n");
-    }
-
     PathCombineW(path, folder, L"MoxelSvc.dll");
     sim_ = LoadLibraryW(path);
     if (!sim_)
@@ -69,6 +76,11 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow)
         wprintf(L"The demo scenario was refused: %ls\n", lastError());
         return false;
     }
+    // Core Audio's endpoints are part of the same model.
+    auto caLoad = ProcAddress<PFN_CaSimLoadScenario>(sim_, "CaSimLoadScenario");
+    auto caLastError = ProcAddress<PFN_CaSimLastError>(sim_, "CaSimLastError");
+    if (!caLoad || !caLastError || !caLoad(kCoreAudioScenario))
+        wprintf(L"The Core Audio scenario was refused: %ls\n", caLastError ? caLastError() : L"no stand-in");
     device_ = getDevice(L"dev");
     endpoint_ = getEndpoint(L"spk");
     return device_ != nullptr;
@@ -87,7 +99,4 @@ void DemoDevice::Close()
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;
-    if (coreAudio_)
-        FreeLibrary(coreAudio_);
-    coreAudio_ = nullptr;
 }

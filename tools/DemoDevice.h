@@ -24,6 +24,5 @@ private:
     IUnknown* device_ = nullptr;
     IUnknown* endpoint_ = nullptr;
     HMODULE sim_ = nullptr;
-    HMODULE coreAudio_ = nullptr;
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <mmdeviceapi.h>
 #include <propsys.h>
 
+#include <cwchar>
+
 #include "device/moxel/ComRef.h"
 
 HRESULT ReadEndpointProperty(LPCWSTR id, const PROPERTYKEY& key, CPropVariant& value)
@@ -41,4 +43,37 @@ HRESULT ReadEndpointDword(LPCWSTR id, const PROPERTYKEY& key, DWORD* value)
     if (SUCCEEDED(hr) && property.get().vt == VT_UI4)
         *value = property.get().ulVal;
     return hr;
+}
+
+HRESULT CreateDeviceEnumerator(IMMDeviceEnumerator** enumerator)
+{
+    *enumerator = nullptr;
+    HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
+                                  reinterpret_cast<void**>(enumerator));
+    if (SUCCEEDED(hr) && !*enumerator)
+        hr = E_POINTER;
+    return hr;
+}
+
+bool ReadStoreText(IPropertyStore* store, const PROPERTYKEY& key, wchar_t* text, size_t size)
+{
+    if (!store || !text || size == 0)
+        return false;
+    CPropVariant value;
+    if (FAILED(store->GetValue(key, value.put())) || value.get().vt != VT_LPWSTR || !value.get().pwszVal)
+        return false;
+    wcsncpy(text, value.get().pwszVal, size - 1);
+    text[size - 1] = L'\0';
+    return true;
+}
+
+bool ReadStoreDword(IPropertyStore* store, const PROPERTYKEY& key, DWORD* value)
+{
+    if (!store || !value)
+        return false;
+    CPropVariant property;
+    if (FAILED(store->GetValue(key, property.put())) || property.get().vt != VT_UI4)
+        return false;
+    *value = property.get().ulVal;
+    return true;
 }

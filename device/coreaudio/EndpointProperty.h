@@ -48,3 +48,35 @@ HRESULT ReadEndpointProperty(LPCWSTR id, const PROPERTYKEY& key, CPropVariant& v
 // The 32-bit value of a VT_UI4 property into *value; on any other type the output is left
 // alone and the read's result (a success) is returned, as for a missing property.
 HRESULT ReadEndpointDword(LPCWSTR id, const PROPERTYKEY& key, DWORD* value);
+
+// ---- Texts and the form factor of an endpoint, read from an open property store ----
+struct IMMDeviceEnumerator;
+struct IPropertyStore;
+
+// {A45C254E-DF1C-4EFD-8020-67D146A850E0}, 2: the endpoint's description (VT_LPWSTR).
+inline constexpr PROPERTYKEY kPKeyDeviceDeviceDesc = {
+    {0xA45C254E, 0xDF1C, 0x4EFD, {0x80, 0x20, 0x67, 0xD1, 0x46, 0xA8, 0x50, 0xE0}}, 2};
+// {026E516E-B814-414B-83CD-856D6FEF4822}, 2: the name of the device interface that the
+// endpoint belongs to (VT_LPWSTR).
+inline constexpr PROPERTYKEY kPKeyDeviceInterfaceFriendlyName = {
+    {0x026E516E, 0xB814, 0x414B, {0x83, 0xCD, 0x85, 0x6D, 0x6F, 0xEF, 0x48, 0x22}}, 2};
+// {1DA5D803-D492-4EDD-8C23-E0C0FFEE7F0E}, 0: the endpoint's form factor (VT_UI4).
+inline constexpr PROPERTYKEY kPKeyAudioEndpointFormFactor = {
+    {0x1DA5D803, 0xD492, 0x4EDD, {0x8C, 0x23, 0xE0, 0xC0, 0xFF, 0xEE, 0x7F, 0x0E}}, 0};
+
+// Form factors of digital outputs (the platform's EndpointFormFactor values).
+enum : DWORD {
+    kFormFactorDigitalPassthrough = 7,
+    kFormFactorSpdif = 8,
+    kFormFactorDigitalDisplay = 9,
+};
+
+// The system's device enumerator (MMDeviceEnumerator, CLSCTX_ALL) into *enumerator, one
+// reference; the failure of CoCreateInstance when the system has no Core Audio.
+HRESULT CreateDeviceEnumerator(IMMDeviceEnumerator** enumerator);
+
+// A text property of the store into text (size characters, cut to fit and always
+// NUL-terminated); false, with text untouched, when the value cannot be read or is no text.
+bool ReadStoreText(IPropertyStore* store, const PROPERTYKEY& key, wchar_t* text, size_t size);
+// A VT_UI4 property of the store; false when it cannot be read or has another type.
+bool ReadStoreDword(IPropertyStore* store, const PROPERTYKEY& key, DWORD* value);

@@ -209,3 +209,55 @@ enum : DWORD {
     MOXEL_EVENT_HDMI_INPUT = 2132,   // an HDMI input changed
     MOXEL_EVENT_HDMI = 2133,         // the device's HDMI part changed (its switch)
 };
+
+// ---- Upmix, its modes and the monitoring status ----
+// {24A019C9-CC42-4D0A-B2B6-C9B936634D08}
+inline constexpr IID IID_IMoxelUpmix = {0x24A019C9, 0xCC42, 0x4D0A, {0xB2, 0xB6, 0xC9, 0xB9, 0x36, 0x63, 0x4D, 0x08}};
+// The typed interfaces of the upmix modes, reached by QueryInterface of a mode object
+// (IMoxelUpmix::EnumMode) whose type is the one named.
+// {96E3DF49-28A1-4E85-A3D4-B68223C90E1F}, type 0
+inline constexpr IID IID_IMoxelStWidening = {0x96E3DF49, 0x28A1, 0x4E85, {0xA3, 0xD4, 0xB6, 0x82, 0x23, 0xC9, 0x0E, 0x1F}};
+// {F1106477-3473-47FE-8512-B1833F5293D2}, type 1
+inline constexpr IID IID_IMoxelStSurround = {0xF1106477, 0x3473, 0x47FE, {0x85, 0x12, 0xB1, 0x83, 0x3F, 0x52, 0x93, 0xD2}};
+// {B4D6750B-CD34-42C9-97F8-88E2B1D22FAF}, type 2
+inline constexpr IID IID_IMoxelPanora1 = {0xB4D6750B, 0xCD34, 0x42C9, {0x97, 0xF8, 0x88, 0xE2, 0xB1, 0xD2, 0x2F, 0xAF}};
+// {61B7B4EA-E010-41CA-A88C-DDB965DFBDD0}, type 3
+inline constexpr IID IID_IMoxelPanora2 = {0x61B7B4EA, 0xE010, 0x41CA, {0xA8, 0x8C, 0xDD, 0xB9, 0x65, 0xDF, 0xBD, 0xD0}};
+// {AA613CE9-3AF7-42D8-8070-830593DEF83E}, type 4
+inline constexpr IID IID_IMoxelProLogic = {0xAA613CE9, 0x3AF7, 0x42D8, {0x80, 0x70, 0x83, 0x05, 0x93, 0xDE, 0xF8, 0x3E}};
+// {896811BE-F919-4F41-862C-15E9FCBD8238}, type 6
+inline constexpr IID IID_IMoxelPanora3 = {0x896811BE, 0xF919, 0x4F41, {0x86, 0x2C, 0x15, 0xE9, 0xFC, 0xBD, 0x82, 0x38}};
+// {2495A694-2D00-4F88-BA3B-EA8E3D0E17AB}, type 11
+inline constexpr IID IID_IMoxelDTSNeoPC = {0x2495A694, 0x2D00, 0x4F88, {0xBA, 0x3B, 0xEA, 0x8E, 0x3D, 0x0E, 0x17, 0xAB}};
+
+// Mode types that an upmix mode object reports (IMoxelUpmixMode::GetType).
+enum : DWORD {
+    MOXEL_UPMIX_STWIDENING = 0,  // stereo widening
+    MOXEL_UPMIX_STSURROUND = 1,  // stereo surround
+    MOXEL_UPMIX_PANORA1 = 2,
+    MOXEL_UPMIX_PANORA2 = 3,
+    MOXEL_UPMIX_PROLOGIC = 4,    // Dolby Pro Logic
+    MOXEL_UPMIX_PANORA3 = 6,
+    MOXEL_UPMIX_NEOPC = 11,      // DTS Neo:PC
+};
+
+// Sample-rate codes of the Neo:PC interface (IMoxelDTSNeoPC::EnumSampleRate).
+enum : DWORD {
+    MOXEL_NEOPC_RATE_44100 = 0,
+    MOXEL_NEOPC_RATE_48000 = 1,
+};
+
+enum : DWORD {
+    // The upmix and its modes changed; the Neo:PC level comes with its own code.
+    MOXEL_EVENT_UPMIX = 2128,
+    // The status of the ASIO device's encoded monitoring changed (value 0 or
+    // MOXEL_MONITOR_STATUS_VALUE), on the device enumerator and the real-time encoders.
+    MOXEL_EVENT_MONITOR_STATUS = 2058,
+};
+enum : DWORD {
+    MOXEL_CODE_UPMIX_SWITCH = 0xC0003001,   // value: on
+    MOXEL_CODE_UPMIX_CURRENT = 0xC0003002,  // value: the mode index selected
+    MOXEL_CODE_NEOPC_LEVEL = 0xC0003003,
+    MOXEL_CODE_NEOPC_MODE = 0xC0003004,     // value: the Neo:PC mode code
+    MOXEL_MONITOR_STATUS_VALUE = 0x80000003,
+};

@@ -509,3 +509,66 @@ struct IMoxelConsoleObject : public IUnknown {
     STDMETHOD(Reserved17)() PURE;
     STDMETHOD(GetDevice)(IUnknown** device) PURE;  // 18
 };
+
+// ---- Upmix and its modes ----
+
+// IID_IMoxelUpmix: upmixing on and off, and the list of modes, one of which is current.
+// EnumMode fails past the last mode; a mode object carries one reference for the caller.
+struct IMoxelUpmix : public IUnknown {
+    STDMETHOD(EnumMode)(UINT index, IUnknown** mode) PURE;   // 3
+    STDMETHOD(GetCurrentMode)(DWORD* index) PURE;            // 4
+    STDMETHOD(SetCurrentMode)(DWORD index) PURE;             // 5
+    STDMETHOD(Slot6)(DWORD value) PURE;                      // 6
+    STDMETHOD(Enable)() PURE;                                // 7
+    STDMETHOD(Disable)() PURE;                               // 8
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                     // 9
+};
+
+// An upmix mode object (no interface id of its own). GetType may answer E_ACCESSDENIED
+// and still report the type. The typed interfaces below share its slot 3.
+struct IMoxelUpmixMode : public IUnknown {
+    STDMETHOD(GetType)(DWORD* type) PURE;  // 3: MOXEL_UPMIX_...
+};
+
+// IID_IMoxelStWidening, IID_IMoxelStSurround, IID_IMoxelPanora1 and IID_IMoxelPanora2: a
+// range query, a read and a write of one value.
+struct IMoxelSurroundMode : public IMoxelUpmixMode {
+    STDMETHOD(GetRange)(float* minimum, float* maximum, float* step, float* extra) PURE;  // 4
+    STDMETHOD(GetValue)(float* value) PURE;                                             // 5
+    STDMETHOD(SetValue)(float value) PURE;                                              // 6
+};
+
+// IID_IMoxelProLogic: nothing beyond the type.
+struct IMoxelProLogic : public IMoxelUpmixMode {};
+
+// IID_IMoxelPanora3: a level with its range, two switches and further one-value slots.
+struct IMoxelPanora3 : public IMoxelUpmixMode {
+    STDMETHOD(GetLevelRange)(float* minimum, float* maximum, float* step, float* extra) PURE;  // 4
+    STDMETHOD(GetLevel)(float* level) PURE;                                                  // 5
+    STDMETHOD(SetLevel)(float level) PURE;                                                   // 6
+    STDMETHOD(Slot7)(DWORD value) PURE;
+    STDMETHOD(Slot8)(DWORD value) PURE;
+    STDMETHOD(Slot9)(DWORD value) PURE;
+    STDMETHOD(Slot10)(DWORD value) PURE;
+    STDMETHOD(GetSwitch1)(DWORD* on) PURE;   // 11
+    STDMETHOD(SetSwitch1)(DWORD on) PURE;    // 12: 0 or 1
+    STDMETHOD(GetSwitch2)(DWORD* on) PURE;   // 13
+    STDMETHOD(SetSwitch2)(DWORD on) PURE;    // 14: 0 or 1
+    STDMETHOD(Slot15)(DWORD value) PURE;
+    STDMETHOD(Slot16)(DWORD value) PURE;
+    STDMETHOD(Slot17)(DWORD value) PURE;
+    STDMETHOD(Slot18)(DWORD value) PURE;
+    STDMETHOD(Slot19)(DWORD value) PURE;
+};
+
+// IID_IMoxelDTSNeoPC: the DTS Neo:PC mode. Mode codes 0 and 1; rate codes
+// MOXEL_NEOPC_RATE_...; levels are floats with the step the range reports.
+struct IMoxelDTSNeoPC : public IMoxelUpmixMode {
+    STDMETHOD(EnumMode)(UINT index, DWORD* code) PURE;                                       // 4
+    STDMETHOD(EnumSampleRate)(UINT index, DWORD* code) PURE;                                 // 5
+    STDMETHOD(GetMode)(DWORD* code) PURE;                                                    // 6
+    STDMETHOD(SetMode)(DWORD code) PURE;                                                     // 7
+    STDMETHOD(GetLevelRange)(float* minimum, float* maximum, float* step, float* extra) PURE;  // 8
+    STDMETHOD(GetLevel)(float* level) PURE;                                                  // 9
+    STDMETHOD(SetLevel)(float level) PURE;                                                   // 10
+};

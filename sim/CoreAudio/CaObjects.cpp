@@ -3,19 +3,26 @@
 #include <mmdeviceapi.h>
 #include <propsys.h>
 
+#include <cstring>
 #include <string>
 
-#include "sim/CoreAudio/CaModel.h"
+#include "sim/SimFacades.h"
+#include "sim/common/SimSupport.h"
 
 namespace casim {
 namespace {
 
-// Reference count and live count shared by the objects; I is their one interface.
+sim::CoreAudioFacade& Model()
+{
+    return *SimCoreAudioFacade();
+}
+
+// Reference count and the model's live count, shared by the objects.
 template <class I>
 class CaObject : public I {
 public:
-    explicit CaObject(std::wstring id) : m_id(std::move(id)) { InterlockedIncrement(&Model::Get().liveObjects); }
-    virtual ~CaObject() { InterlockedDecrement(&Model::Get().liveObjects); }
+    CaObject() { Model().ObjectMade(); }
+    virtual ~CaObject() { Model().ObjectGone(); }
     CaObject(const CaObject&) = delete;
     CaObject& operator=(const CaObject&) = delete;
 
@@ -40,168 +47,154 @@ public:
         return static_cast<ULONG>(refs);
     }
 
-protected:
-    // A call that the stand-in does not model: logged, and fails with hr.
-    HRESULT Unmodelled(const wchar_t* name, HRESULT hr)
-    {
-        Call call(name, m_id, m_id);
-        return call.Return(hr);
-    }
-    // Runs f with the endpoint under the model lock; kNotFound once it is gone.
-    template <class F>
-    HRESULT WithEndpoint(F f)
-    {
-        ModelLock lock;
-        Endpoint* endpoint = Model::Get().FindEndpoint(m_id);
-        return endpoint ? f(*endpoint) : kNotFound;
-    }
-
-    std::wstring m_id;
-
 private:
     LONG m_refs = 1;
 };
 
-std::wstring Hex(DWORD value)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%lX", value);
-    return text;
-}
-
 class CaPropertyStore : public CaObject<IPropertyStore> {
 public:
-    using CaObject::CaObject;
+    explicit CaPropertyStore(std::wstring id) : m_id(std::move(id)) {}
 
-    STDMETHOD(GetCount)(DWORD* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        return WithEndpoint([&](Endpoint& endpoint) {
-            *count = static_cast<DWORD>(endpoint.properties.size());
-            return S_OK;
-        });
-    }
+    STDMETHOD(GetCount)(DWORD* count) override { return count ? Model().PropertyCount(m_id.c_str(), count) : E_POINTER; }
     STDMETHOD(GetAt)(DWORD index, PROPERTYKEY* key) override
     {
-        if (!key)
-            return E_POINTER;
-        return WithEndpoint([&](Endpoint& endpoint) {
-            if (index >= endpoint.properties.size())
-                return E_INVALIDARG;
-            *key = *endpoint.properties[index].kind->key;
-            return S_OK;
-        });
+        return key ? Model().PropertyAt(m_id.c_str(), index, key) : E_POINTER;
     }
     STDMETHOD(GetValue)(REFPROPERTYKEY key, PROPVARIANT* value) override
     {
-        const PropertyKind* kind = FindPropertyKind(key);
-        Call call(L"GetValue", m_id, m_id + L"," + (kind ? kind->name : sim::GuidText(key.fmtid) + L"/" + Hex(key.pid)));
-        if (!value)
-            return call.Return(E_POINTER);
-        PropVariantInit(value);
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        return call.Return(WithEndpoint([&](Endpoint& endpoint) {
-            Property* property = endpoint.FindProperty(key);
-            return property ? property->kind->fill(property->values, value) : S_OK;
-        }));
+        return value ? Model().GetValue(m_id.c_str(), key, value) : E_POINTER;
     }
     STDMETHOD(SetValue)(REFPROPERTYKEY, REFPROPVARIANT) override
     {
-        return Unmodelled(L"SetValue", STG_E_ACCESSDENIED);
+        return Model().Unmodelled(L"SetValue", m_id.c_str(), STG_E_ACCESSDENIED);
     }
-    STDMETHOD(Commit)() override { return Unmodelled(L"Commit", STG_E_ACCESSDENIED); }
+    STDMETHOD(Commit)() override { return Model().Unmodelled(L"Commit", m_id.c_str(), STG_E_ACCESSDENIED); }
+
+private:
+    std::wstring m_id;
 };
 
-class CaDevice : public CaObject<IMMDevice> {
+// An endpoint: IMMDevice, and IMMEndpoint through QueryInterface.
+class CaDevice : public CaObject<IMMDevice>, public IMMEndpoint {
 public:
-    using CaObject::CaObject;
+    explicit CaDevice(std::wstring id) : m_id(std::move(id)) {}
 
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
+    {
+        if (!out || !IsEqualIID(iid, __uuidof(IMMEndpoint)))
+            return CaObject::QueryInterface(iid, out);
+        *out = nullptr;
+        HRESULT hr = Model().QueryEndpoint(m_id.c_str());
+        if (FAILED(hr))
+            return hr;
+        *out = static_cast<IMMEndpoint*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return CaObject::AddRef(); }
+    STDMETHOD_(ULONG, Release)() override { return CaObject::Release(); }
+
+    // IMMDevice
     STDMETHOD(Activate)(REFIID, DWORD, PROPVARIANT*, void** out) override
     {
         if (out)
             *out = nullptr;
-        return Unmodelled(L"Activate", E_NOTIMPL);
+        return Model().Unmodelled(L"Activate", m_id.c_str(), E_NOTIMPL);
     }
     STDMETHOD(OpenPropertyStore)(DWORD access, IPropertyStore** store) override
     {
-        Call call(L"OpenPropertyStore", m_id, m_id + L"," + Hex(access));
         if (!store)
-            return call.Return(E_POINTER);
+            return E_POINTER;
         *store = nullptr;
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        if (access != STGM_READ)
-            return call.Return(E_ACCESSDENIED);
-        return call.Return(WithEndpoint([&](Endpoint&) {
+        HRESULT hr = Model().OpenPropertyStore(m_id.c_str(), access);
+        if (SUCCEEDED(hr))
             *store = new CaPropertyStore(m_id);
-            return S_OK;
-        }));
+        return hr;
     }
     STDMETHOD(GetId)(LPWSTR* id) override
     {
         if (!id)
             return E_POINTER;
         *id = nullptr;
-        return WithEndpoint([&](Endpoint&) {
-            size_t bytes = (m_id.size() + 1) * sizeof(wchar_t);
-            *id = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-            if (!*id)
-                return E_OUTOFMEMORY;
-            memcpy(*id, m_id.c_str(), bytes);
-            return S_OK;
-        });
+        HRESULT hr = Model().GetId(m_id.c_str());
+        return SUCCEEDED(hr) ? sim::GiveString(m_id, id) : hr;
     }
-    STDMETHOD(GetState)(DWORD* state) override
+    STDMETHOD(GetState)(DWORD* state) override { return state ? Model().GetState(m_id.c_str(), state) : E_POINTER; }
+
+    // IMMEndpoint
+    STDMETHOD(GetDataFlow)(EDataFlow* flow) override { return flow ? Model().GetDataFlow(m_id.c_str(), flow) : E_POINTER; }
+
+private:
+    std::wstring m_id;
+};
+
+class CaCollection : public CaObject<IMMDeviceCollection> {
+public:
+    CaCollection(EDataFlow flow, DWORD stateMask) : m_flow(flow), m_stateMask(stateMask) {}
+
+    STDMETHOD(GetCount)(UINT* count) override
     {
-        if (!state)
-            return E_POINTER;
-        return WithEndpoint([&](Endpoint& endpoint) {
-            *state = endpoint.fields.Dword(L"state", DEVICE_STATE_ACTIVE);
-            return S_OK;
-        });
+        return count ? Model().CollectionCount(m_flow, m_stateMask, count) : E_POINTER;
     }
+    STDMETHOD(Item)(UINT index, IMMDevice** device) override
+    {
+        if (!device)
+            return E_POINTER;
+        *device = nullptr;
+        LPWSTR id = nullptr;
+        HRESULT hr = Model().CollectionItem(m_flow, m_stateMask, index, &id);
+        if (SUCCEEDED(hr) && id)
+            *device = new CaDevice(id);
+        CoTaskMemFree(id);
+        return hr;
+    }
+
+private:
+    EDataFlow m_flow;
+    DWORD m_stateMask;
 };
 
 class CaEnumerator : public CaObject<IMMDeviceEnumerator> {
 public:
-    CaEnumerator() : CaObject(L"") {}
-
-    STDMETHOD(EnumAudioEndpoints)(EDataFlow, DWORD, IMMDeviceCollection** devices) override
+    STDMETHOD(EnumAudioEndpoints)(EDataFlow flow, DWORD stateMask, IMMDeviceCollection** devices) override
     {
-        if (devices)
-            *devices = nullptr;
-        return Unmodelled(L"EnumAudioEndpoints", E_NOTIMPL);
+        if (!devices)
+            return E_POINTER;
+        *devices = nullptr;
+        HRESULT hr = Model().EnumAudioEndpoints(flow, stateMask);
+        if (SUCCEEDED(hr))
+            *devices = new CaCollection(flow, stateMask);
+        return hr;
     }
-    STDMETHOD(GetDefaultAudioEndpoint)(EDataFlow, ERole, IMMDevice** endpoint) override
+    STDMETHOD(GetDefaultAudioEndpoint)(EDataFlow flow, ERole role, IMMDevice** endpoint) override
     {
-        if (endpoint)
-            *endpoint = nullptr;
-        return Unmodelled(L"GetDefaultAudioEndpoint", kNotFound);
+        if (!endpoint)
+            return E_POINTER;
+        *endpoint = nullptr;
+        LPWSTR id = nullptr;
+        HRESULT hr = Model().GetDefaultAudioEndpoint(flow, role, &id);
+        if (SUCCEEDED(hr) && id)
+            *endpoint = new CaDevice(id);
+        CoTaskMemFree(id);
+        return hr;
     }
     STDMETHOD(GetDevice)(LPCWSTR id, IMMDevice** device) override
     {
-        std::wstring text = id ? id : L"";
-        Call call(L"GetDevice", text, text);
-        if (!device || !id)
-            return call.Return(E_POINTER);
+        if (!device)
+            return E_POINTER;
         *device = nullptr;
-        if (call.Faulted())
-            return call.Return(call.FaultResult());
-        ModelLock lock;
-        if (!Model::Get().FindEndpoint(text))
-            return call.Return(kNotFound);
-        *device = new CaDevice(text);
-        return call.Return(S_OK);
+        HRESULT hr = Model().GetDevice(id);
+        if (SUCCEEDED(hr))
+            *device = new CaDevice(id);
+        return hr;
     }
-    STDMETHOD(RegisterEndpointNotificationCallback)(IMMNotificationClient*) override
+    STDMETHOD(RegisterEndpointNotificationCallback)(IMMNotificationClient* client) override
     {
-        return Unmodelled(L"RegisterEndpointNotificationCallback", E_NOTIMPL);
+        return Model().RegisterClient(client);
     }
-    STDMETHOD(UnregisterEndpointNotificationCallback)(IMMNotificationClient*) override
+    STDMETHOD(UnregisterEndpointNotificationCallback)(IMMNotificationClient* client) override
     {
-        return Unmodelled(L"UnregisterEndpointNotificationCallback", E_NOTIMPL);
+        return Model().UnregisterClient(client);
     }
 };
 
@@ -209,8 +202,11 @@ public:
 
 HRESULT CreateEnumerator(REFIID iid, void** out)
 {
+    HRESULT hr = Model().CreateInstance(iid);
+    if (FAILED(hr))
+        return hr;
     auto* enumerator = new CaEnumerator;
-    HRESULT hr = enumerator->QueryInterface(iid, out);
+    hr = enumerator->QueryInterface(iid, out);
     enumerator->Release();
     return hr;
 }

@@ -1,5 +1,7 @@
-// The Core Audio stand-in's COM objects: the device enumerator, endpoint devices and
-// their property stores. They keep nothing but the endpoint id they stand for.
+// The Core Audio stand-in's COM objects: the device enumerator, endpoint collections,
+// endpoint devices and their property stores. They keep nothing but what names them (an
+// endpoint id, a collection's flow and state mask) and ask the simulator model for every
+// answer.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +9,8 @@
 
 namespace casim {
 
-// A new enumerator asked for the interface iid (E_NOINTERFACE for anything but IUnknown
-// and IMMDeviceEnumerator).
+// A new enumerator asked for the interface iid; what the model refuses (no Core Audio,
+// another interface, an injected fault) is returned and no object is made.
 HRESULT CreateEnumerator(REFIID iid, void** out);
 
 } // namespace casim

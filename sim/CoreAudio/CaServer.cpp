@@ -1,17 +1,16 @@
-// CoreAudioSim.dll's exports: the COM server entry points and the control functions of
-// sim/CoreAudioSim.h. Nothing here lets an exception out.
+// CoreAudioSim.dll's exports: the COM server entry points. Its endpoints, faults, log and
+// live objects are the simulator model's (MoxelSvc.dll), which also exports the control
+// functions of sim/CoreAudioSim.h. Nothing here lets an exception out.
 #include <windows.h>
 #include <objbase.h>
 #include <olectl.h>
 
 #include <string>
 
-#include "sim/CoreAudio/CaModel.h"
 #include "sim/CoreAudio/CaObjects.h"
-#include "sim/CoreAudioSim.h"
+#include "sim/SimFacades.h"
+#include "sim/common/SimSupport.h"
 
-using namespace casim;
-using sim::CopyOut;
 using sim::Guarded;
 
 namespace {
@@ -43,23 +42,17 @@ public:
     STDMETHOD(CreateInstance)(IUnknown* outer, REFIID iid, void** out) override
     {
         return Guarded(E_UNEXPECTED, [&] {
-            Call call(L"CreateInstance", L"", sim::GuidText(iid));
             if (!out)
-                return call.Return(E_POINTER);
+                return E_POINTER;
             *out = nullptr;
-            if (call.Faulted())
-                return call.Return(call.FaultResult());
             if (outer)
-                return call.Return(CLASS_E_NOAGGREGATION);
-            return call.Return(CreateEnumerator(iid, out));
+                return CLASS_E_NOAGGREGATION;
+            return casim::CreateEnumerator(iid, out);
         });
     }
     STDMETHOD(LockServer)(BOOL lock) override
     {
-        if (lock)
-            InterlockedIncrement(&Model::Get().serverLocks);
-        else
-            InterlockedDecrement(&Model::Get().serverLocks);
+        SimCoreAudioFacade()->LockServer(lock);
         return S_OK;
     }
 } g_factory;
@@ -68,11 +61,9 @@ public:
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
+    if (reason == DLL_PROCESS_ATTACH)
         g_module = instance;
-        DisableThreadLibraryCalls(instance);
-    }
-    return TRUE;
+    return SimFacadeAttach(instance, reason, L"CoreAudioSim.dll");
 }
 
 // ---- COM server ----
@@ -89,8 +80,7 @@ extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** o
 
 extern "C" HRESULT WINAPI DllCanUnloadNow()
 {
-    Model& model = Model::Get();
-    return model.liveObjects || model.serverLocks ? S_FALSE : S_OK;
+    return SimCoreAudioFacade()->CanUnload() ? S_OK : S_FALSE;
 }
 
 // Serves the class in place of the registered server, which is kept for unregistration
@@ -133,84 +123,4 @@ extern "C" HRESULT WINAPI DllUnregisterServer()
         LONG r = RegDeleteKeyW(HKEY_LOCAL_MACHINE, kServerKey);
         return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
     });
-}
-
-// ---- Control functions ----
-
-extern "C" BOOL __cdecl CaSimReset(void)
-{
-    return Guarded(FALSE, [] {
-        Model& model = Model::Get();
-        ModelLock lock;
-        model.endpoints.clear();
-        model.faults.clear();
-        model.log.Clear();
-        model.lastError.clear();
-        return TRUE;
-    });
-}
-
-extern "C" BOOL __cdecl CaSimLoadScenario(const wchar_t* text)
-{
-    return Guarded(FALSE, [&] {
-        ModelLock lock;
-        return Model::Get().Load(text ? text : L"") ? TRUE : FALSE;
-    });
-}
-
-extern "C" const wchar_t* __cdecl CaSimLastError(void)
-{
-    // The text stays valid until the next call that changes the model.
-    ModelLock lock;
-    return Model::Get().lastError.c_str();
-}
-
-extern "C" BOOL __cdecl CaSimInjectFailure(const wchar_t* call, const wchar_t* endpointId, HRESULT hr, int count)
-{
-    return Guarded(FALSE, [&] {
-        if (!call || count == 0)
-            return FALSE;
-        ModelLock lock;
-        Model::Get().faults.push_back(Fault{call, endpointId ? endpointId : L"", hr, count < 0 ? -1 : count});
-        return TRUE;
-    });
-}
-
-extern "C" void __cdecl CaSimClearFaults(void)
-{
-    ModelLock lock;
-    Model::Get().faults.clear();
-}
-
-extern "C" LONG __cdecl CaSimLiveObjects(void)
-{
-    return Model::Get().liveObjects;
-}
-
-extern "C" int __cdecl CaSimCallCount(const wchar_t* call)
-{
-    return Guarded(0, [&] {
-        ModelLock lock;
-        return Model::Get().log.Count(
-            [&](const sim::CallLog::Entry& entry) { return !call || entry.name == call; });
-    });
-}
-
-extern "C" int __cdecl CaSimGetCallLog(wchar_t* buffer, int size)
-{
-    return Guarded(0, [&] {
-        std::wstring text;
-        {
-            ModelLock lock;
-            text = Model::Get().log.Text();
-        }
-        CopyOut(text, buffer, size);
-        return static_cast<int>(text.size());
-    });
-}
-
-extern "C" void __cdecl CaSimClearCallLog(void)
-{
-    ModelLock lock;
-    Model::Get().log.Clear();
 }

@@ -55,19 +55,6 @@ void FillText(char (&field)[N], const std::wstring& text)
     memcpy(field, ansi.data(), length);
 }
 
-// A copy of the text from the task allocator.
-inline HRESULT GiveString(const std::wstring& text, LPWSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-    if (!*out)
-        return E_OUTOFMEMORY;
-    memcpy(*out, text.c_str(), bytes);
-    return S_OK;
-}
-
 // Clears an out pointer of a faulted call; nullptr for calls without one.
 template <class T>
 void Clear(T** out)
@@ -352,5 +339,6 @@ SimObject* CreateSpeakerObject(const std::wstring& node, const FeatureKind* kind
 SimObject* CreateHdmiObject(const std::wstring& node, const FeatureKind* kind);     // SimHdmi.cpp
 SimObject* CreateJackObject(const std::wstring& node, const FeatureKind* kind);     // SimJacks.cpp
 SimObject* CreateWirelessObject(const std::wstring& node, const FeatureKind* kind); // SimWireless.cpp
+SimObject* CreateUpmixObject(const std::wstring& node, const FeatureKind* kind);    // SimUpmix.cpp
 
 } // namespace sim

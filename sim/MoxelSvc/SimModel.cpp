@@ -24,6 +24,10 @@ const EventCode kDtsCodes[] = {
     {L"on", MOXEL_CODE_DTS_SWITCH}, {L"s1", MOXEL_CODE_DTS_SETTING1}, {L"map", MOXEL_CODE_DTS_MAP_MODE},
     {nullptr, 0},
 };
+// Event codes of the upmix's own values (its modes raise theirs, SimUpmix.cpp).
+const EventCode kUpmixCodes[] = {
+    {L"on", MOXEL_CODE_UPMIX_SWITCH}, {L"current", MOXEL_CODE_UPMIX_CURRENT}, {nullptr, 0},
+};
 
 // The feature kinds the server knows; a feature family adds its rows here and its object
 // classes in a source of its own (SimFeature.h).
@@ -65,6 +69,11 @@ const FeatureKind kFeatureKinds[] = {
     {L"jacks", &IID_IMoxelJackEnum, 0,
      L"jack#.functions jack#.function jack#.functionif jack#.aux jack#.flags jack#.kind jack#.mask jack#.endpoint"},
     {L"rrx", &IID_IMoxelRrx, 0, L""},
+    // The upmix with its mode objects and their typed interfaces (SimUpmix.cpp).
+    {L"upmix", &IID_IMoxelUpmix, MOXEL_EVENT_UPMIX,
+     L"on current slot6 mode# mode#.hr mode#.typed mode#.modes mode#.rates mode#.mode mode#.min mode#.max"
+     L" mode#.step mode#.extra mode#.level mode#.switch1 mode#.switch2 mode#.slot#",
+     kUpmixCodes},
 };
 
 const wchar_t* const kDeviceKeys =
@@ -332,6 +341,10 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
         }
         return true;
     }
+
+    // The ASIO devices of the maker's libraries (SimLibraries.cpp).
+    if (statement == L"asio")
+        return LoadAsioStatement(words[1], values, error);
 
     *error = L"unknown statement '" + words[0] + L"'";
     return false;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "device/moxel/MoxelInterfaces.h"
+#include "sim/MoxelSvc/SimCoreAudio.h"
+#include "sim/MoxelSvc/SimLibraries.h"
 #include "sim/common/SimSupport.h"
 #include "sim/common/SimText.h"
 
@@ -123,6 +125,9 @@ public:
     LONG heldSinks = 0;     // sink references the server holds
     LONG liveObjects = 0;   // server objects in existence
     LONG serverLocks = 0;   // IClassFactory::LockServer
+    // The parts of the stand-ins beside the device server.
+    CoreAudioPart coreAudio;  // SimCoreAudio.cpp
+    LibraryPart libraries;    // SimLibraries.cpp
 
 private:
     Model() = default;

@@ -31,8 +31,9 @@ SimCall::SimCall(const std::wstring& name, int slot, int index, const wchar_t* f
     va_start(list, format);
     vswprintf(args, 256, format, list);
     va_end(list);
+    // Calls without a slot (the functions of the maker's libraries) are logged by name.
     wchar_t head[16];
-    swprintf(head, 16, L".%d(", slot);
+    swprintf(head, 16, slot < 0 ? L"(" : L".%d(", slot);
 
     Model& model = Model::Get();
     {
@@ -251,7 +252,7 @@ public:
     {
         SIM_BEGIN(7, kNoIndex, id, L"%p", reserved)
         return call.Return(WithNode(NodeName(), [&](Node& node) {
-            return GiveString(node.fields.Text(L"id", L"{sim}." + node.name), id);
+            return GiveString(EndpointIdOf(node), id);
         }));
     }
     STDMETHOD(GetNodeType)(GUID* nodeType) override
@@ -660,7 +661,7 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
 {
     const IID& iid = *kind->iid;
     for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
-                        CreateWirelessObject})
+                        CreateWirelessObject, CreateUpmixObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))

@@ -181,9 +181,11 @@ extern "C" BOOL __cdecl SimReset(void)
             model.log.Clear();
             model.lastError.clear();
             ResetMixers();
+            model.libraries.Clear();
         }
         for (INotifySink* sink : sinks)
             sink->Release();
+        ResetCoreAudio();
         return TRUE;
     });
 }
@@ -360,7 +362,8 @@ extern "C" LONG __cdecl SimOverlappingCalls(void)
 extern "C" LONG __cdecl SimLiveObjects(void)
 {
     ModelLock lock;
-    return Model::Get().liveObjects;
+    // Every stand-in's objects: the device server's and the Core Audio stand-in's.
+    return Model::Get().liveObjects + Model::Get().coreAudio.liveObjects;
 }
 
 extern "C" LONG __cdecl SimLiveSinks(void)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,19 @@ public:
 private:
     std::vector<Entry> m_entries;
 };
+
+// A copy of the text from the task allocator, as the stand-ins hand strings out.
+inline HRESULT GiveString(const std::wstring& text, LPWSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+    if (!*out)
+        return E_OUTOFMEMORY;
+    memcpy(*out, text.c_str(), bytes);
+    return S_OK;
+}
 
 // Copies text into buffer (size characters), cut to fit and NUL-terminated; nothing for a
 // NULL or empty buffer.

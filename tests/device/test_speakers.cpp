@@ -171,7 +171,7 @@ TEST_F(SpeakerListTest, AHiddenListMakesItsModeUpFromTheEndpointsDeviceFormat)
     struct Case {
         const char* name;
         const wchar_t* modes;      // feature keys of the extended list
-        const wchar_t* format;     // deviceformat keys; NULL: Core Audio has no such endpoint
+        const wchar_t* format;     // deviceformat keys; NULL: Core Audio gives it no device format
         const wchar_t* faultCall;  // Core Audio call that fails with kRefused, or NULL
         HRESULT result;
         const char* mode;          // name of the record, NULL: the record is left alone
@@ -209,8 +209,8 @@ TEST_F(SpeakerListTest, AHiddenListMakesItsModeUpFromTheEndpointsDeviceFormat)
         {"device refused", L"mode0=5point1", L"channels=6", L"GetDevice", kRefused, nullptr, GUID_NULL, 0, 0},
         {"store refused", L"mode0=5point1", L"channels=6", L"OpenPropertyStore", kRefused, nullptr, GUID_NULL, 0, 0},
         {"value refused", L"mode0=5point1", L"channels=6", L"GetValue", kRefused, nullptr, GUID_NULL, 0, 0},
-        {"unknown to Core Audio", L"mode0=5point1", nullptr, nullptr, HRESULT_FROM_WIN32(ERROR_NOT_FOUND), nullptr,
-         GUID_NULL, 0, 0},
+        {"Core Audio knows no device format of it", L"mode0=5point1", nullptr, nullptr, S_OK, "2/2.1 Speakers",
+         SPKMODE_STEREO, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,318 @@
+// CEncoder: switching encoding on and off, the backups of the speaker mode and the decoder
+// switches around it, and moving the upmix away from DTS Neo:PC.
+#include "device/encoder/Encoder.h"
+
+#include "device/libs/MonitorLibrary.h"
+#include "device/moxel/ComRef.h"
+#include "device/moxel/MoxelDTS.h"
+#include "device/moxel/MoxelDolby.h"
+#include "device/moxel/MoxelEndpoint.h"
+#include "device/moxel/MoxelRealtimeEncoder.h"
+#include "device/moxel/MoxelUpmix.h"
+#include "device/speakers/SpkConfig2.h"
+#include "host/RegApi.h"
+
+namespace {
+
+const wchar_t kBackupKey[] = L"Software\\Norvane Labs\\Bitriver\\Encoder\\";
+// The whole path of a backup key is cut to this many characters.
+const int kBackupKeyLength = 259;
+// What a switch backup reads as while none is stored.
+const DWORD kNoSwitchBackup = 0xFFFFFFFF;
+
+const wchar_t* const kBackupValues[] = {
+    L"BakSpkConfig",           // BACKUP_SPKCONFIG
+    L"BakDTSDecode",           // BACKUP_DTSDECODE
+    L"BakDolbyDigitalDecode",  // BACKUP_DOLBYDECODE
+};
+
+CString BackupKey(const CString& name)
+{
+    CString path = CString(kBackupKey) + name;
+    return path.GetLength() > kBackupKeyLength ? CString(path.GetString(), kBackupKeyLength) : path;
+}
+
+// A decoder's switch as it is backed up: 0 or 1, and 0 when it cannot be read.
+template <class Decoder>
+DWORD SwitchState(Decoder& decoder)
+{
+    BOOL on = FALSE;
+    return SUCCEEDED(decoder.IsEnabled(&on)) && on ? 1 : 0;
+}
+
+} // namespace
+
+// ---- The backups ----
+
+BOOL CEncoder::IsBackupMissing(EncoderBackup kind, const CString& name)
+{
+    CRegApi registry(HKEY_CURRENT_USER);
+    CString key = BackupKey(name);
+    if (kind == BACKUP_SPKCONFIG)
+        return !registry.ReadValue(key, kBackupValues[kind], nullptr, 0, TRUE);
+    return registry.ReadDword(key, kBackupValues[kind], kNoSwitchBackup, TRUE) == kNoSwitchBackup;
+}
+
+BOOL CEncoder::WriteBackup(EncoderBackup kind, const CString& name, const void* data, DWORD value)
+{
+    CRegApi registry(HKEY_CURRENT_USER);
+    CString key = BackupKey(name);
+    if (kind == BACKUP_SPKCONFIG)
+        return data && registry.WriteBinary(key, kBackupValues[kind], data, sizeof(GUID));
+    return registry.WriteDword(key, kBackupValues[kind], value);
+}
+
+DWORD CEncoder::ReadBackup(EncoderBackup kind, const CString& name, void* data, DWORD* value)
+{
+    CRegApi registry(HKEY_CURRENT_USER);
+    CString key = BackupKey(name);
+    if (kind == BACKUP_SPKCONFIG)
+        return data && registry.ReadValue(key, kBackupValues[kind], data, sizeof(GUID), TRUE);
+    DWORD stored = registry.ReadDword(key, kBackupValues[kind], 0, TRUE);
+    if (value)
+        *value = stored;
+    return stored;
+}
+
+BOOL CEncoder::DeleteBackup(EncoderBackup kind, const CString& name)
+{
+    return CRegApi(HKEY_CURRENT_USER).DeleteValue(BackupKey(name), kBackupValues[kind]);
+}
+
+CString CEncoder::BackupName()
+{
+    if (!m_pHostEndpoint)
+        return m_deviceKey;
+    CTaskMem<WCHAR> id;
+    if (!CMoxelEndpoint::GetEndpointId(m_pHostEndpoint, id.put()) || !id.get())
+        return CString();
+    return CString(id.get());
+}
+
+// ---- Saving and restoring ----
+
+void CEncoder::SwapSpeakerConfig(CString name, BOOL enable)
+{
+    if (!m_pSpkConfig)
+        return;
+    if (enable) {
+        UINT current = 0;
+        SpeakerModeInfo record = {};
+        HRESULT hr = CurrentMode(&current);
+        if (SUCCEEDED(hr)) {
+            m_currentSpeakerMode = static_cast<int>(current);
+            hr = ModeInfo(current, &record);
+        }
+        // Only a mode the device reported is saved: a backup keeps the first state.
+        if (SUCCEEDED(hr) && IsBackupMissing(BACKUP_SPKCONFIG, name))
+            WriteBackup(BACKUP_SPKCONFIG, name, &record.mode, 0);
+        if (m_fiveSpeakerMode >= 0)
+            SelectMode(static_cast<UINT>(m_fiveSpeakerMode));
+        return;
+    }
+    GUID stored = GUID_NULL;
+    bool haveBackup = ReadBackup(BACKUP_SPKCONFIG, name, &stored, nullptr) != 0;
+    UINT current = 0;
+    if (SUCCEEDED(CurrentMode(&current)) && static_cast<int>(current) != m_fiveSpeakerMode) {
+        // The user chose another mode while encoding ran: that choice stays.
+        DeleteBackup(BACKUP_SPKCONFIG, name);
+        return;
+    }
+    UINT count = 0;
+    if (!haveBackup || FAILED(ModeCount(&count)))
+        return;
+    for (UINT i = 0; i < count; ++i) {
+        SpeakerModeInfo record = {};
+        if (SUCCEEDED(ModeInfo(i, &record)) && IsEqualGUID(record.mode, stored)) {
+            SelectMode(i);
+            DeleteBackup(BACKUP_SPKCONFIG, name);
+            return;
+        }
+    }
+    // No mode of the device has the saved GUID: the backup stays for a later restore.
+}
+
+void CEncoder::SwapDecoderStates(CString name, BOOL enable)
+{
+    CMoxelDolby dolby;
+    CMoxelDTS dts;
+    BOOL haveDolby = dolby.Attach(m_pHostDevice, m_pHostEndpoint);
+    BOOL haveDts = dts.Attach(m_pHostDevice, m_pHostEndpoint);
+    if (enable) {
+        if (haveDolby && IsBackupMissing(BACKUP_DOLBYDECODE, name))
+            WriteBackup(BACKUP_DOLBYDECODE, name, nullptr, SwitchState(dolby));
+        if (haveDts && IsBackupMissing(BACKUP_DTSDECODE, name))
+            WriteBackup(BACKUP_DTSDECODE, name, nullptr, SwitchState(dts));
+        dts.SetEnabled(TRUE);
+        dolby.SetEnabled(TRUE);
+        return;
+    }
+    DWORD dolbyState = ReadBackup(BACKUP_DOLBYDECODE, name, nullptr, nullptr);
+    DWORD dtsState = ReadBackup(BACKUP_DTSDECODE, name, nullptr, nullptr);
+    if (dolbyState == dtsState) {
+        dolby.SetEnabled(dolbyState);
+        dts.SetEnabled(dolbyState);
+    } else if (FAILED(dolby.SetEnabled(dolbyState))) {
+        // Where the Dolby switch is not there the DTS switch is the device's one switch.
+        dts.SetEnabled(dtsState);
+    }
+    DeleteBackup(BACKUP_DOLBYDECODE, name);
+    DeleteBackup(BACKUP_DTSDECODE, name);
+}
+
+namespace {
+
+// One decoder's switch saved and switched on, or restored.
+template <class Decoder>
+void SwapOneDecoder(CEncoder& model, IUnknown* device, IUnknown* endpoint, EncoderBackup kind,
+                    const CString& name, BOOL enable)
+{
+    Decoder decoder;
+    if (!decoder.Attach(device, endpoint))
+        return;
+    if (enable) {
+        if (model.IsBackupMissing(kind, name))
+            model.WriteBackup(kind, name, nullptr, SwitchState(decoder));
+        decoder.SetEnabled(TRUE);
+        return;
+    }
+    decoder.SetEnabled(model.ReadBackup(kind, name, nullptr, nullptr));
+    model.DeleteBackup(kind, name);
+}
+
+} // namespace
+
+void CEncoder::SwapDolbyDecodeState(CString name, BOOL enable)
+{
+    SwapOneDecoder<CMoxelDolby>(*this, m_pHostDevice, m_pHostEndpoint, BACKUP_DOLBYDECODE, name, enable);
+}
+
+void CEncoder::SwapDTSDecodeState(CString name, BOOL enable)
+{
+    SwapOneDecoder<CMoxelDTS>(*this, m_pHostDevice, m_pHostEndpoint, BACKUP_DTSDECODE, name, enable);
+}
+
+// ---- Switching ----
+
+DWORD CEncoder::SetEncoder(int index, DWORD flags, HWND window)
+{
+    return MonitoringMode() ? SetMonitorEncoder(index, flags, window) : SetDeviceEncoder(index, flags);
+}
+
+DWORD CEncoder::SetDeviceEncoder(int index, DWORD flags)
+{
+    if (index < 0)
+        return ENCODER_SWITCH_FAILED;
+    size_t at = static_cast<size_t>(index);
+    bool ok = false;
+    if (at < m_ddlOutputs.size()) {
+        IUnknown* output = m_ddlOutputs[at];
+        CMoxelDolbyDigitalLive ddl;
+        if (ddl.Attach(AsDevice(output), AsEndpoint(output)))
+            ok = SUCCEEDED(ddl.SetEnabled(flags & ENCODER_DDL));
+    }
+    if (at < m_dtsOutputs.size()) {
+        IUnknown* output = m_dtsOutputs[at];
+        CMoxelDTSInteractive dtsi;
+        if (dtsi.Attach(AsDevice(output), AsEndpoint(output))) {
+            bool switched = SUCCEEDED(dtsi.SetEnabled(flags & ENCODER_DTSI));
+            ok = ok || switched;
+            // The backups run for the outputs that carry DTS Interactive.
+            if (ok) {
+                CString name = BackupName();
+                BOOL enable = flags != 0;
+                SwapSpeakerConfig(name, enable);
+                SwapDecoderStates(name, enable);
+            }
+        }
+    }
+    return ok ? ENCODER_SWITCHED : ENCODER_SWITCH_FAILED;
+}
+
+DWORD CEncoder::SetMonitorEncoder(int index, DWORD flags, HWND window)
+{
+    CString name = BackupName();
+    if (flags) {
+        SwapSpeakerConfig(name, TRUE);
+        SwapDecoderStates(name, TRUE);
+    }
+    FillNamesIfEmpty();
+    if (index < 0 || index >= m_outputNames.GetSize()) {
+        // Nothing was stopped, so encoding may still run elsewhere: what was saved stays
+        // for the next switch-off.
+        return flags ? ENCODER_SWITCH_FAILED : StopMonitor(nullptr, window, name);
+    }
+    CString channel = ChannelName(index);
+    if (!flags)
+        return StopMonitor(channel, window, name);
+    tagQZAUDENCODING encoding = {};
+    encoding.size = sizeof(encoding);
+    DWORD latency = 0;
+    if (flags & ENCODER_DDL) {
+        encoding.encoder = QZAUDENCODER_DOLBY_DIGITAL_LIVE;
+        latency = m_ddlLatency;
+    } else if (flags & ENCODER_DTSI) {
+        encoding.encoder = QZAUDENCODER_DTS_INTERACTIVE;
+        latency = m_dtsLatency;
+    }
+    if (!IsEqualGUID(encoding.encoder, GUID_NULL))
+        encoding.encoderFlag = QZAUDENCODING_ENCODER_SET;
+    tagQZAUDOUTPUTMONITORINGFLAG flag =
+        m_pHostEndpoint ? QZAUDOUTPUTMONITORINGFLAG_ENDPOINT : QZAUDOUTPUTMONITORINGFLAG_DEVICE;
+    // At most one output encodes at a time.
+    CMonitorLibrary::Stop(m_monitorDevice, nullptr, window);
+    DWORD result = CMonitorLibrary::Start(m_monitorDevice, channel, latency, QZAUDMON_START_MODE, flag, encoding, window);
+    if (result == QZAUDENDPOINTRESULT_OK)
+        return ENCODER_SWITCHED;
+    SwapSpeakerConfig(name, FALSE);
+    SwapDolbyDecodeState(name, FALSE);
+    SwapDTSDecodeState(name, FALSE);
+    return result;
+}
+
+DWORD CEncoder::StopMonitor(LPCWSTR channel, HWND window, const CString& name)
+{
+    DWORD result = CMonitorLibrary::Stop(m_monitorDevice, channel, window);
+    if (result != QZAUDENDPOINTRESULT_OK)
+        return result;
+    SwapSpeakerConfig(name, FALSE);
+    SwapDecoderStates(name, FALSE);
+    return ENCODER_SWITCHED;
+}
+
+void CEncoder::DeselectNeoPCUpmix()
+{
+    IUnknown* device = nullptr;
+    IUnknown* endpoint = nullptr;
+    if (!GetNeoPCDevices(&device, &endpoint))
+        return;
+    CComRef<IUnknown> heldDevice(device);
+    CComRef<IUnknown> heldEndpoint(endpoint);
+    CMoxelUpmix upmix;
+    if (!upmix.Attach(device, endpoint))
+        return;
+    BOOL on = FALSE;
+    DWORD current = 0;
+    if (FAILED(upmix.IsEnabled(&on)) || !on || FAILED(upmix.GetCurrentMode(&current)))
+        return;
+    DWORD count = 0;
+    bool neoPCCurrent = false;
+    for (UINT index = 0;; ++index) {
+        IUnknown* object = nullptr;
+        HRESULT hr = upmix.EnumMode(index, &object);
+        CComRef<IUnknown> mode(object);
+        if (hr != S_OK)
+            break;
+        ++count;
+        if (index == current && mode) {
+            CMoxelDTSNeoPC neoPC;
+            neoPCCurrent = neoPC.AttachMode(mode.get()) != FALSE;
+        }
+    }
+    if (!neoPCCurrent)
+        return;
+    if (count > 1)
+        upmix.SetCurrentMode((current + 1) % count);
+    else
+        upmix.SetEnabled(FALSE);
+}
