@@ -90,8 +90,9 @@ UINT CMasterVolEx::FindMixerByName(const wchar_t* name)
         caps.szPname[MAXPNAMELEN - 1] = L'\0';
         if (_wcsicmp(caps.szPname, name) == 0)
             return id;
-        const wchar_t* found = tail ? wcsstr(caps.szPname, tail) : nullptr;
-        if (found && found != caps.szPname)
+        // Anywhere but at the first character: a name that begins with the tail may
+        // still hold it again further on.
+        if (tail && caps.szPname[0] && wcsstr(caps.szPname + 1, tail))
             return id;
     }
     return 0;

@@ -88,7 +88,8 @@ TEST_F(MasterVolTest, FindsTheMixerByProductNameOrBracketedTail)
          L"mixer b name=\"Speakers [USB Audio]\"\n"
          L"mixer c name=\"[USB Audio] Front\"\n"
          L"mixer d name=\"usb speakers\"\n"
-         L"mixer e name=\"Desk [USB Audio]\"\n");
+         L"mixer e name=\"Desk [USB Audio]\"\n"
+         L"mixer f name=\"[Dock] Desk [Dock]\"\n");
     const struct {
         const wchar_t* name;
         int failingCaps;  // a mixer whose caps fail, -1 none
@@ -101,6 +102,7 @@ TEST_F(MasterVolTest, FindsTheMixerByProductNameOrBracketedTail)
         {L"Wave [Board A] [USB Audio]", -1, 1},  // from the last '['
         {L"Headset [USB AUDIO]", -1, 0},         // containment minds case
         {L"Mic [USB Audio] Front", -1, 0},       // mixer c holds the tail only at its start
+        {L"Desk [Dock]", -1, 5},                 // mixer f holds it at its start and again later
         {L"Speakers", -1, 0},                    // no '[': equality alone
         {L"", -1, 0},
         {nullptr, -1, 0},

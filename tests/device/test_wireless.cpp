@@ -383,6 +383,14 @@ TEST_F(WirelessTest, AnyEntryState3AsksUpToFourEntries)
             EXPECT_EQ(c.calls, SimCallCount(target.c_str(), 3));
             EXPECT_EQ(c.calls, SimCallCount(target.c_str(), -1)) << "slot 3 only";
         }
+        // An entry's two values reach the caller, each in its own place.
+        ASSERT_TRUE(SimSetValue(target.c_str(), L"states", L"5,6"));
+        ASSERT_TRUE(SimSetValue(target.c_str(), L"seconds", L"15,16"));
+        ASSERT_TRUE(SimSetValue(target.c_str(), L"results", L"0"));
+        DWORD state = 0, second = 0;
+        ASSERT_EQ(S_OK, ctrl->GetEntry(1, &state, &second)) << Narrow(g.kind);
+        EXPECT_EQ(6u, state) << Narrow(g.kind);
+        EXPECT_EQ(16u, second) << Narrow(g.kind);
     }
 }
 
