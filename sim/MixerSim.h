@@ -67,8 +67,8 @@
 //       with number counted from 1, tag 0, type 0, not selected; component type 0x1000
 //       (undefined; 0x1003 is a microphone), 2 channels.
 //   mixerctrl <mixer> <line id> [name="..."] [id=N] [type=N] [max=N] [value=N] [extra=N] [flags=N]
-//             [winmm=volume|mute|onoff|mux|mixer|N] [min=N] [steps=N] [uniform=0|1]
-//             [values=N,N,...]
+//             [winmm=volume|mute|onoff|mux|mixer|N] [bytype=<the same>] [min=N] [steps=N]
+//             [uniform=0|1] [values=N,N,...]
 //       The next control of the line with that id. Defaults: name "Control <id>", id 0x1000
 //       + the number of controls of the device so far; the numbers 0. winmm's control
 //       type defaults by type: 0, 1, 2 volume, 5 mute, 7 onoff, others custom (0); mux and
@@ -76,7 +76,9 @@
 //       winmm's bounds (boolean types: always 0 and 1); steps defaults to max - min for
 //       faders, sliders and numbers, else 0; uniform defaults to 1 for boolean types. The
 //       control has one value per channel (1 when uniform, else its line's channels):
-//       value sets them all, values each one.
+//       value sets them all, values each one. bytype is the type that winmm's query of one
+//       control by type finds it by (default: its winmm type), for a driver that answers a
+//       control of another type.
 //   waveout <mixer> [name="..."]
 //   wavein <mixer> [name="..."]
 //       The next wave-out or wave-in device of winmm, numbered in statement order, which

@@ -88,6 +88,26 @@
 //                                                 when shorter)
 //       SimSetValue raises the event of a decoder's value with its code, and none for the
 //       S/PDIF part: SimRaiseEvent stands in for a change the device makes by itself.
+//       Wireless audio and zones; they raise no events. Their slots log their arguments and
+//       answer S_OK unless a fault is injected (SimInjectFailure scripts any result):
+//         wirelessctrl    states=N,... seconds=N,...      slot 3 (index, state*, second*):
+//         wirelessctrl2   results=HR,... t=N on=0|1       item <index> of each list, with
+//         wirelessecapp2                                  results' HRESULT (default S_OK);
+//                                                         E_INVALIDARG past the last state.
+//                                                         t is the T number (slot 6 of
+//                                                         wirelessctrl, 7 of the others;
+//                                                         E_NOTIMPL without it); the enable
+//                                                         pair sets on
+//         wirelessrf wirelessremote wirelessstream ecapp wirelesszone wirelesssignal
+//         wirelessresync                                  no keys
+//         zone    count=N reset=HR first=0|1 second=0|1   a zone object: QueryInterface
+//                                                         answers IID_IMoxelZone (unless
+//                                                         first=0) and IID_IMoxelZone2
+//                                                         (unless second=0), both the same
+//                                                         object "zone@<node>"; count is
+//                                                         slot 3's (E_NOTIMPL without it),
+//                                                         reset slot 6's HRESULT
+//       A device's bus may be any number: bus=2, for one, is neither USB, PCI nor HD Audio.
 //       Speaker configuration, headphone settings, HDMI, jacks and playback redirection. A
 //       value left out reads as 0 (unless said otherwise), and a setter stores it:
 //         speakers        (basic speaker configuration; speakersex: the extended one, with

@@ -36,7 +36,8 @@
 //   selected flag, which the library's "GetSelectByName" / "SetSelectByName" share.
 //   Bounds are 0 and 1 for controls of boolean units, else the scenario's minimum and
 //   maximum; Metrics.cSteps the scenario's steps. MIXER_GETLINECONTROLSF_ALL, _ONEBYID
-//   (which also fills dwLineID) and _ONEBYTYPE are served; no such control:
+//   (which also fills dwLineID) and _ONEBYTYPE (the first control of the line whose bytype,
+//   by default its type, is the one asked for) are served; no such control:
 //   MIXERR_INVALCONTROL.
 // - Values: one per channel, the control's channel count being 1 for a uniform control,
 //   else its line's. cChannels must be 1 for a uniform control and 1 or the line's channel

@@ -295,6 +295,93 @@ struct IMoxelSpeakerCtrl : public IUnknown {
     STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;          // 5
 };
 
+// ---- Wireless audio and zones ----
+// The module passes every argument of these slots through without knowing its meaning;
+// each is one 32-bit value.
+
+// IID_IMoxelWirelessCtrl: the first wireless control.
+struct IMoxelWirelessCtrl : public IUnknown {
+    STDMETHOD(GetEntry)(DWORD index, DWORD* state, DWORD* second) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a) PURE;                                      // 4
+    STDMETHOD(Slot5)(DWORD a) PURE;                                      // 5
+    STDMETHOD(GetTNumber)(DWORD* tNumber) PURE;                          // 6
+    STDMETHOD(Slot7)(DWORD a) PURE;                                      // 7
+    STDMETHOD(Enable)() PURE;                                            // 8
+    STDMETHOD(Disable)() PURE;                                           // 9
+};
+
+// IID_IMoxelWirelessCtrl2 and IID_IMoxelWirelessCtrlEndpointCentricApp2: the later wireless
+// controls, both with these slots.
+struct IMoxelWirelessCtrl2 : public IUnknown {
+    STDMETHOD(GetEntry)(DWORD index, DWORD* state, DWORD* second) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a, DWORD b, DWORD c) PURE;                    // 4
+    STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;                             // 5
+    STDMETHOD(Slot6)(DWORD a, DWORD b) PURE;                             // 6
+    STDMETHOD(GetTNumber)(DWORD* tNumber) PURE;                          // 7
+    STDMETHOD(Slot8)(DWORD a) PURE;                                      // 8
+    STDMETHOD(Enable)() PURE;                                            // 9
+    STDMETHOD(Disable)() PURE;                                           // 10
+};
+
+// IID_IMoxelWirelessRFChannel: radio channel control.
+struct IMoxelWirelessRFChannel : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a, DWORD b) PURE;
+    STDMETHOD(Slot4)(DWORD a) PURE;
+    STDMETHOD(Slot5)(DWORD a) PURE;
+};
+
+// IID_IMoxelWirelessRemoteTransport.
+struct IMoxelWirelessRemoteTransport : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a) PURE;
+    STDMETHOD(Slot4)(DWORD a, DWORD b, DWORD c, DWORD d) PURE;
+    STDMETHOD(Slot5)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e) PURE;
+    STDMETHOD(Slot6)(DWORD a) PURE;
+    STDMETHOD(Slot7)(DWORD a, DWORD b, DWORD c) PURE;
+    STDMETHOD(Slot8)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f) PURE;
+    STDMETHOD(Slot9)(DWORD a) PURE;
+};
+
+// IID_IMoxelWirelessStreamingEndpoint and IID_IMoxelForEndpointCentricApp: the module only
+// attaches them; it calls nothing beyond IUnknown.
+struct IMoxelWirelessStreamingEndpoint : public IUnknown {};
+struct IMoxelForEndpointCentricApp : public IUnknown {};
+
+// IID_IMoxelEndpointWirelessZone.
+struct IMoxelEndpointWirelessZone : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a) PURE;
+    STDMETHOD(Slot4)(DWORD a) PURE;
+    STDMETHOD(Slot5)(DWORD a) PURE;
+};
+
+// IID_IMoxelEndpointWirelessSignalStrength.
+struct IMoxelEndpointWirelessSignalStrength : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a, DWORD b, DWORD c) PURE;
+    STDMETHOD(Slot4)(DWORD a) PURE;
+    STDMETHOD(Slot5)(DWORD a) PURE;
+};
+
+// IID_IMoxelWirelessResync.
+struct IMoxelWirelessResync : public IUnknown {
+    STDMETHOD(Resync)() PURE;  // 3
+};
+
+// IID_IMoxelZone: the first interface of a zone object.
+struct IMoxelZone : public IUnknown {
+    STDMETHOD(GetZoneCount)(DWORD* count) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a, DWORD b) PURE;     // 4
+    STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;     // 5
+    STDMETHOD(ResetZones)() PURE;                // 6
+};
+
+// IID_IMoxelZone2: the second interface of a zone object; the module uses its slot 7 only.
+struct IMoxelZone2 : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Slot7)(DWORD a) PURE;  // 7
+};
+
 // ---- Speaker configuration ----
 
 // IID_IMoxelSpeakerConfig: the speaker modes of an endpoint or device, by the server's own

@@ -365,6 +365,7 @@ SimObject* CreateSpdifObject(const std::wstring& node, const FeatureKind* kind);
 SimObject* CreateSpeakerObject(const std::wstring& node, const FeatureKind* kind);  // SimSpeakers.cpp
 SimObject* CreateHdmiObject(const std::wstring& node, const FeatureKind* kind);     // SimHdmi.cpp
 SimObject* CreateJackObject(const std::wstring& node, const FeatureKind* kind);     // SimJacks.cpp
+SimObject* CreateWirelessObject(const std::wstring& node, const FeatureKind* kind); // SimWireless.cpp
 SimObject* CreateUpmixObject(const std::wstring& node, const FeatureKind* kind);    // SimUpmix.cpp
 SimObject* CreateMicEffectObject(const std::wstring& node, const FeatureKind* kind);  // SimMicEffects.cpp
 

@@ -558,17 +558,18 @@ DWORD DefaultWinmmType(DWORD libraryType)
     }
 }
 
-bool WinmmType(const Values& values, DWORD libraryType, DWORD* type, std::wstring* error)
+// A winmm control type under key: a name of kWinmmTypes or a number, fallback when left out.
+bool WinmmType(const Values& values, const wchar_t* key, DWORD fallback, DWORD* type, std::wstring* error)
 {
-    std::wstring text = Lower(values.Text(L"winmm"));
+    std::wstring text = Lower(values.Text(key));
     for (const auto& known : kWinmmTypes)
         if (text == known.name) {
             *type = known.type;
             return true;
         }
-    if (Number(values, L"winmm", DefaultWinmmType(libraryType), type, error))
+    if (Number(values, key, fallback, type, error))
         return true;
-    *error = L"winmm is volume, mute, onoff, mux, mixer or a number";
+    *error = std::wstring(key) + L" is volume, mute, onoff, mux, mixer or a number";
     return false;
 }
 
@@ -615,7 +616,8 @@ bool LoadControlStatement(MixDevice& device, const std::wstring& lineWord, const
     if (!Number(values, L"id", 0x1000 + device.controls, &control.id, error) ||
         !Number(values, L"type", 0, &control.type, error) || !Number(values, L"max", 0, &control.maximum, error) ||
         !Number(values, L"extra", 0, &control.extra, error) || !Number(values, L"flags", 0, &control.flags, error) ||
-        !WinmmType(values, control.type, &control.winmmType, error) ||
+        !WinmmType(values, L"winmm", DefaultWinmmType(control.type), &control.winmmType, error) ||
+        !WinmmType(values, L"bytype", control.winmmType, &control.byType, error) ||
         !Number(values, L"min", 0, &control.minimum, error))
         return false;
     const bool boolean = (control.winmmType & MIXERCONTROL_CT_UNITS_MASK) == MIXERCONTROL_CT_UNITS_BOOLEAN;
@@ -785,7 +787,7 @@ bool LoadMixerStatement(const std::vector<std::wstring>& words, std::wstring* er
     if (wave)
         return CheckKeys(values, L"name", error) && LoadWaveStatement(model, statement == L"waveout", *device, values);
     if (statement == L"mixerctrl")
-        return CheckKeys(values, L"name id type max value extra flags winmm min steps uniform values", error) &&
+        return CheckKeys(values, L"name id type max value extra flags winmm bytype min steps uniform values", error) &&
                LoadControlStatement(*device, words[2], values, error);
     int destination = 0;
     bool source = statement == L"mixersource";

@@ -19,6 +19,9 @@ struct MixControl {
     DWORD id = 0;
     DWORD type = 0;     // the library's control type
     DWORD winmmType = 0;  // MIXERCONTROL_CONTROLTYPE_...
+    // The type that MIXER_GETLINECONTROLSF_ONEBYTYPE finds the control by: its own unless
+    // the scenario makes it stand for another, as a driver may.
+    DWORD byType = 0;
     DWORD minimum = 0;  // winmm's bounds: minimum .. maximum
     DWORD maximum = 0;  // also the library record's maximum
     DWORD steps = 0;

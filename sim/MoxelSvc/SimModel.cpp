@@ -56,6 +56,18 @@ const FeatureKind kFeatureKinds[] = {
     {L"dtsi", &IID_IMoxelDTSInteractive, MOXEL_EVENT_DTSI, L"on"},
     {L"spdif", &IID_IMoxelSpdif, 0,
      L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
+    // Wireless audio and zones (SimWireless.cpp).
+    {L"wirelessctrl", &IID_IMoxelWirelessCtrl, 0, L"states seconds results t on"},
+    {L"wirelessctrl2", &IID_IMoxelWirelessCtrl2, 0, L"states seconds results t on"},
+    {L"wirelessecapp2", &IID_IMoxelWirelessCtrlEndpointCentricApp2, 0, L"states seconds results t on"},
+    {L"wirelessrf", &IID_IMoxelWirelessRFChannel, 0, L""},
+    {L"wirelessremote", &IID_IMoxelWirelessRemoteTransport, 0, L""},
+    {L"wirelessstream", &IID_IMoxelWirelessStreamingEndpoint, 0, L""},
+    {L"ecapp", &IID_IMoxelForEndpointCentricApp, 0, L""},
+    {L"wirelesszone", &IID_IMoxelEndpointWirelessZone, 0, L""},
+    {L"wirelesssignal", &IID_IMoxelEndpointWirelessSignalStrength, 0, L""},
+    {L"wirelessresync", &IID_IMoxelWirelessResync, 0, L""},
+    {L"zone", &IID_IMoxelZone, 0, L"count reset first second"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
      L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},

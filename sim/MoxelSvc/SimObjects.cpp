@@ -88,6 +88,7 @@ std::wstring InterfaceName(REFIID iid)
         {&IID_IMoxelDeviceInfoEx, L"infoex"},       {&IID_IMoxelPhysicalDevice, L"physical"},
         {&IID_IMoxelDolbyDigitalBoost, L"dolbyboost"}, {&IID_IMoxelSpkSPDIFOut, L"spkspdifout"},
         {&IID_IMoxelSpeakerConfig, L"speakerconfig"}, {&IID_IMoxelSpeakerCtrl, L"speakerctrl"},
+        {&IID_IMoxelZone2, L"zone2"},
     };
     for (const auto& entry : names)
         if (IsEqualIID(iid, *entry.iid))
@@ -641,7 +642,7 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
 {
     const IID& iid = *kind->iid;
     for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
-                        CreateUpmixObject, CreateMicEffectObject})
+                        CreateWirelessObject, CreateUpmixObject, CreateMicEffectObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))

@@ -309,7 +309,7 @@ MMRESULT GetLineControls(MixDevice& device, MIXERLINECONTROLSW& asked, DWORD que
         return MIXERR_INVALLINE;
     if (query == MIXER_GETLINECONTROLSF_ONEBYTYPE) {
         for (const MixControl& control : line->controls)
-            if (control.winmmType == asked.dwControlType) {
+            if (control.byType == asked.dwControlType) {
                 FillControl(control, ItemCount(control, device, *line), asked.pamxctrl);
                 return MMSYSERR_NOERROR;
             }

@@ -18,6 +18,15 @@
 #include "tests/device/MixerTest.h"
 #include "tests/device/TestWindow.h"
 
+// The value of each channel of a control of a simulated mixer, as the model holds it (at
+// most eight).
+inline std::vector<DWORD> Channels(const wchar_t* mixer, DWORD control)
+{
+    std::vector<DWORD> values(8);
+    values.resize(static_cast<size_t>(MixSimGetChannels(mixer, control, values.data(), 8)));
+    return values;
+}
+
 // For the object's life, Winmm() gives the simulator's view.
 class CWinmmSimHook {
 public:

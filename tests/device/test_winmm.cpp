@@ -95,13 +95,6 @@ std::vector<DWORD> Values(UINT mixer, DWORD control, DWORD channels, DWORD items
     return values;
 }
 
-std::vector<DWORD> Channels(const wchar_t* mixer, DWORD control)
-{
-    std::vector<DWORD> values(8);
-    values.resize(static_cast<size_t>(MixSimGetChannels(mixer, control, values.data(), 8)));
-    return values;
-}
-
 std::string Text(const WCHAR* text)
 {
     return SimTest::Narrow(text);
