@@ -84,6 +84,8 @@
 //                                                 (default 0, S_OK)
 //                 inI.text="..."                  GetText's text (128 bytes, a NUL only
 //                                                 when shorter)
+//         spdifinrate rate=N                      the S/PDIF input's rate code (a device
+//                                                 feature; GetRate, slot 4)
 //       SimSetValue raises the event of a decoder's value with its code, and none for the
 //       S/PDIF part: SimRaiseEvent stands in for a change the device makes by itself.
 //       Speaker configuration, headphone settings, HDMI, jacks and playback redirection. A

@@ -239,3 +239,16 @@ enum : DWORD {
     MOXEL_CODE_NEOPC_MODE = 0xC0003004,     // value: the Neo:PC mode code
     MOXEL_MONITOR_STATUS_VALUE = 0x80000003,
 };
+
+// ---- The S/PDIF input's rate (the DTS Neo:PC dialog, without the S/PDIF part) ----
+// A device-level feature (device slot 9).
+// {14E2617B-B8F7-4790-A695-F691F9EED284}
+inline constexpr IID IID_IMoxelSpdifInRate = {0x14E2617B, 0xB8F7, 0x4790, {0xA6, 0x95, 0xF6, 0x91, 0xF9, 0xEE, 0xD2, 0x84}};
+// Its rate codes (IMoxelSpdifInRate::GetRate).
+enum : DWORD {
+    MOXEL_SPDIF_IN_RATE_22050 = 0,
+    MOXEL_SPDIF_IN_RATE_44100 = 1,
+    MOXEL_SPDIF_IN_RATE_48000 = 2,
+    MOXEL_SPDIF_IN_RATE_96000 = 3,
+    MOXEL_SPDIF_IN_RATE_192000 = 4,
+};

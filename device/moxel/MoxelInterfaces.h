@@ -462,3 +462,10 @@ struct IMoxelDTSNeoPC : public IMoxelUpmixMode {
     STDMETHOD(GetLevel)(float* level) PURE;                                                  // 9
     STDMETHOD(SetLevel)(float level) PURE;                                                   // 10
 };
+
+// IID_IMoxelSpdifInRate: the rate of the device's S/PDIF input, as a code
+// MOXEL_SPDIF_IN_RATE_...
+struct IMoxelSpdifInRate : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(GetRate)(DWORD* code) PURE;  // 4
+};

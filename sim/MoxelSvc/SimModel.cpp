@@ -45,6 +45,8 @@ const FeatureKind kFeatureKinds[] = {
     {L"dtsi", &IID_IMoxelDTSInteractive, MOXEL_EVENT_DTSI, L"on"},
     {L"spdif", &IID_IMoxelSpdif, 0,
      L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
+    // The S/PDIF input's rate, without the S/PDIF part's inputs (SimSpdif.cpp).
+    {L"spdifinrate", &IID_IMoxelSpdifInRate, 0, L"rate"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
      L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
