@@ -7,6 +7,7 @@
 #include "device/moxel/MoxelEndpoint.h"
 #include "device/moxel/MoxelIds.h"
 #include "device/moxel/MoxelSpdif.h"
+#include "device/moxel/MoxelTHX.h"
 #include "host/Launchers.h"
 #include "pages/common/Logo.h"
 #include "resources/resource.h"
@@ -391,6 +392,10 @@ void CDTSNeoPCDlg::OnEnable()
     if (m_enable.GetCheck() == BST_CHECKED) {
         m_pUpmix->SetCurrentMode(DWORD(m_nNeoPCMode));
         m_pUpmix->SetEnabled(TRUE);
+        // Neo:PC and the THX surround effect do not play together.
+        CMoxelTHXPanora panora;
+        if (panora.Attach(m_neoPCDevice.get(), m_neoPCEndpoint.get()))
+            panora.SetEnabled(FALSE);
     } else {
         m_pUpmix->SetEnabled(FALSE);
     }

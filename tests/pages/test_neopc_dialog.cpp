@@ -317,34 +317,51 @@ TEST_F(NeoPCDialog, TheUserChoosesTheModeAndTheLevel)
     EXPECT_FALSE(Enabled(IDC_NEOPC_LEVEL));
 }
 
-TEST_F(NeoPCDialog, SwitchingNeoPCOnSelectsItsModeAndWaitsForTheDevice)
+TEST_F(NeoPCDialog, SwitchingNeoPCOnSelectsItsModeSwitchesTheTHXSurroundOffAndWaitsForTheDevice)
 {
-    NeoPCScenario scenario;
-    scenario.upmix = L"on=0 current=0";
-    ASSERT_TRUE(Prepare(scenario));
-    Open();
-    ASSERT_TRUE(Enabled(IDC_NEOPC_ENABLE));
-    ASSERT_FALSE(Checked(IDC_NEOPC_ENABLE));
-    EXPECT_FALSE(Enabled(IDC_NEOPC_MODE0));
+    for (bool thx : {true, false}) {
+        SCOPED_TRACE(thx ? "with the THX surround effect" : "without it");
+        NeoPCScenario scenario;
+        scenario.upmix = L"on=0 current=0";
+        if (thx)
+            scenario.more = L"feature spdif thxpanora on=1\n";
+        ASSERT_TRUE(Prepare(scenario));
+        Open();
+        ASSERT_TRUE(Enabled(IDC_NEOPC_ENABLE));
+        ASSERT_FALSE(Checked(IDC_NEOPC_ENABLE));
+        EXPECT_FALSE(Enabled(IDC_NEOPC_MODE0));
 
-    SimClearCallLog();
-    Click(IDC_NEOPC_ENABLE);
-    EXPECT_EQ(1, LogCount(L"upmix@spdif.5(1) = 0x00000000")) << CallLog();
-    EXPECT_EQ(1, SimCallCount(L"upmix@spdif", 7)) << "upmixing on";
-    EXPECT_FALSE(Enabled(IDC_NEOPC_MODE0)) << "nothing changes before the device's event";
-    Settle();
-    EXPECT_TRUE(Checked(IDC_NEOPC_ENABLE));
-    EXPECT_TRUE(Enabled(IDC_NEOPC_MODE0));
-    EXPECT_TRUE(Checked(IDC_NEOPC_MODE0));
-    EXPECT_TRUE(Enabled(IDC_NEOPC_LEVEL));
+        SimClearCallLog();
+        Click(IDC_NEOPC_ENABLE);
+        std::wstring log = CallLog();
+        size_t mode = log.find(L"upmix@spdif.5(1) = 0x00000000");
+        size_t on = log.find(L"upmix@spdif.7() = 0x00000000");
+        ASSERT_NE(std::wstring::npos, mode) << log;
+        ASSERT_NE(std::wstring::npos, on) << log;
+        EXPECT_LT(mode, on) << "Neo:PC selected before upmixing goes on";
+        if (thx) {
+            EXPECT_LT(on, log.find(L"thxpanora@spdif.4() = 0x00000000")) << log;
+            EXPECT_EQ(L"0", ValueOf(L"thxpanora@spdif", L"on"));
+        }
+        EXPECT_EQ(0, SimCallCount(L"thxpanora", 3));
+        EXPECT_EQ(thx ? 1 : 0, SimCallCount(L"thxpanora", 4));
+        EXPECT_FALSE(Enabled(IDC_NEOPC_MODE0)) << "nothing changes before the device's event";
+        Settle();
+        EXPECT_TRUE(Checked(IDC_NEOPC_ENABLE));
+        EXPECT_TRUE(Enabled(IDC_NEOPC_MODE0));
+        EXPECT_TRUE(Checked(IDC_NEOPC_MODE0));
+        EXPECT_TRUE(Enabled(IDC_NEOPC_LEVEL));
 
-    SimClearCallLog();
-    Click(IDC_NEOPC_ENABLE);
-    EXPECT_EQ(1, SimCallCount(L"upmix@spdif", 8)) << "upmixing off";
-    EXPECT_EQ(0, SimCallCount(L"upmix@spdif", 5)) << "the mode stays";
-    Settle();
-    EXPECT_FALSE(Checked(IDC_NEOPC_ENABLE));
-    EXPECT_FALSE(Enabled(IDC_NEOPC_MODE0));
+        SimClearCallLog();
+        Click(IDC_NEOPC_ENABLE);
+        EXPECT_EQ(1, SimCallCount(L"upmix@spdif", 8)) << "upmixing off";
+        EXPECT_EQ(0, SimCallCount(L"upmix@spdif", 5)) << "the mode stays";
+        EXPECT_EQ(0, SimCallCount(L"thxpanora", -1));
+        Settle();
+        EXPECT_FALSE(Checked(IDC_NEOPC_ENABLE));
+        EXPECT_FALSE(Enabled(IDC_NEOPC_MODE0));
+        Restart();
+    }
 }
 
 TEST_F(NeoPCDialog, DeviceEventsRefreshTheSliderOrTheWholeDialog)
