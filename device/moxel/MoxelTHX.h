@@ -61,7 +61,10 @@ class CMoxelTHXGroupT : public CMoxelTHXEffectT<I, Iid> {
 public:
     HRESULT SetEnabled(BOOL on) { return this->Switch(&I::Enable, &I::Disable, on); }
     HRESULT CallSlot5(DWORD_PTR a) { return this->Forward(&I::Slot5, a); }
-    HRESULT CallSlot6(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) { return this->Forward(&I::Slot6, a, b, c, d); }
+    HRESULT CallSlot6(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d)
+    {
+        return this->Forward(&I::Slot6, a, b, c, d);
+    }
     HRESULT CallSlot7(float value) { return this->Forward(&I::Slot7, value); }
     HRESULT CallSlot8(DWORD_PTR a) { return this->Forward(&I::Slot8, a); }
 };
