@@ -174,3 +174,19 @@
 #define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
 #define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
 #define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)
+
+// ---- The DTS Neo:PC dialog (609) ----
+#define IDD_DTS_NEOPC               609
+#define IDC_NEOPC_LOGO              2502  // logo (bitmap static, shown without Core Audio)
+#define IDC_NEOPC_ENABLE            2503  // Neo:PC on (check box)
+#define IDC_NEOPC_MODE1             2504  // mode 1 (radio)
+#define IDC_NEOPC_MODE0             2505  // mode 0 (radio)
+#define IDC_NEOPC_LEVEL             2506  // level of mode 0 (trackbar)
+#define IDC_NEOPC_LEVEL_LOW         2507  // labels of the level's ends
+#define IDC_NEOPC_LEVEL_HIGH        2508
+#define IDC_NEOPC_NOTICE            2509  // rate not supported (notice)
+#define IDC_NEOPC_CONTROL_PANEL     2510  // opens the Windows Sound control panel (button)
+#define IDC_NEOPC_OK                2815  // OK
+#define IDS_NEOPC_PANEL_CAPTION     50    // caption of the control panel's failure box
+#define IDS_ENCODER_NO_LIBRARY      402   // a library was not found
+#define IDS_NEOPC_RATE_UNSUPPORTED  481   // the notice

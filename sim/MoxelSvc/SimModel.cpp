@@ -68,6 +68,9 @@ const FeatureKind kFeatureKinds[] = {
     {L"wirelesssignal", &IID_IMoxelEndpointWirelessSignalStrength, 0, L""},
     {L"wirelessresync", &IID_IMoxelWirelessResync, 0, L""},
     {L"zone", &IID_IMoxelZone, 0, L"count reset first second"},
+
+    // The S/PDIF input's rate, without the S/PDIF part's inputs (SimSpdif.cpp).
+    {L"spdifinrate", &IID_IMoxelSpdifInRate, 0, L"rate"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
      L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
@@ -93,6 +96,18 @@ const FeatureKind kFeatureKinds[] = {
     {L"pitchshift", &IID_IMoxelPitchShift, MOXEL_EVENT_PITCHSHIFT, L"on", kNoCodes},
     {L"voxmorph", &IID_IMoxelVoxmorphPreset, MOXEL_EVENT_VOXMORPH, L"presets current language parameters lang#",
      kVoxmorphCodes},
+
+    // The THX effects, recorders of their slots (SimTHX.cpp).
+    {L"thxpanora", &IID_IMoxelTHXPanora, 0, L"on"},
+    {L"thxlevelo", &IID_IMoxelTHXLevelo, 0, L"on"},
+    {L"thxspeechlift", &IID_IMoxelTHXSpeechlift, 0, L"on"},
+    {L"thxclarivo", &IID_IMoxelTHXClarivo, 0, L"on"},
+    {L"thxsubtone", &IID_IMoxelTHXSubtone, 0, L"on on2"},
+    {L"thxspeakereq", &IID_IMoxelTHXSpeakerEQ, 0, L"on"},
+    {L"thxspeakermode", &IID_IMoxelTHXSpeakerMode, 0, L""},
+    {L"thxspeakermode2", &IID_IMoxelTHXSpeakerMode2, 0, L""},
+    {L"thxeq", &IID_IMoxelTHXGraphicEq, 0,
+     L"on min max step extra level band#.min band#.max band#.step band#.extra band#.level"},
 };
 
 const wchar_t* const kDeviceKeys =

@@ -642,7 +642,7 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
 {
     const IID& iid = *kind->iid;
     for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
-                        CreateWirelessObject, CreateUpmixObject, CreateMicEffectObject})
+                        CreateWirelessObject, CreateUpmixObject, CreateMicEffectObject, CreateTHXObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
