@@ -115,7 +115,6 @@ private:
     // After a switch-off or a failed switch-on: puts back the speaker mode and the decoder
     // switches saved under key, those that are still saved there.
     void RestoreSaved(const CString& key);
-    bool OnLogo(LPARAM point) const;
     void OnLogoClick();
     void EnableList(BOOL enable);
 

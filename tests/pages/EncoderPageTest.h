@@ -64,6 +64,23 @@ inline constexpr wchar_t kEncoderEndpoints[] =
     L"endpoint {other}.in flow=capture\n"
     L"property {other}.in formfactor value=8\n";
 
+// Core Audio endpoint notifications and whether an encoder page refreshes for them: only
+// for what may concern a digital render output (the output dialogs differ for an empty id).
+struct EndpointChangeCase {
+    const char* name;
+    int kind;
+    const wchar_t* id;
+    bool refreshes;
+};
+inline constexpr EndpointChangeCase kPageEndpointChanges[] = {
+    {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false},
+    {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false},
+    {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true},
+    {"empty id", CASIM_STATE_CHANGED, L"", true},
+    {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true},
+    {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false},
+};
+
 class EncoderPageTest : public PageTest {
 protected:
     void SetUp() override
@@ -124,5 +141,32 @@ protected:
         CString text;
         text.LoadString(id);
         return text.GetString();
+    }
+
+    // Clicks on the corners of a logo static of the shown page and just outside them: the
+    // page answers those on the logo, its right and bottom edges included, with a message
+    // box of the text and caption given.
+    void ExpectLogoAnswersClicks(int logo, UINT text, UINT caption)
+    {
+        RECT rect = Rect(logo);
+        ASSERT_LT(rect.left, rect.right);
+        const struct {
+            LONG x;
+            LONG y;
+            bool shows;
+        } clicks[] = {
+            {rect.right, rect.bottom, true},
+            {rect.left, rect.top, true},
+            {rect.right + 1, rect.bottom, false},
+            {rect.left, rect.bottom + 1, false},
+        };
+        for (const auto& click : clicks) {
+            std::wstring shown =
+                WithMessageBox([&] { SendMessageW(m_page, WM_LBUTTONUP, 0, MAKELPARAM(click.x, click.y)); });
+            EXPECT_EQ(click.shows ? Loaded(text) : L"", shown) << "logo " << logo << " at " << click.x << "," << click.y;
+            if (click.shows) {
+                EXPECT_EQ(Loaded(caption), LastMessageBoxCaption());
+            }
+        }
     }
 };

@@ -318,20 +318,7 @@ TEST_F(DDLPage, EventsAndTheStatusMessageRefreshItFromWhereverTheyCome)
 TEST_F(DDLPage, RefreshesForEndpointChangesThatMayConcernADigitalOutput)
 {
     ShowPage();
-    const struct {
-        const char* name;
-        int kind;
-        const wchar_t* id;
-        bool refreshes;
-    } changes[] = {
-        {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false},
-        {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false},
-        {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true},
-        {"empty id", CASIM_STATE_CHANGED, L"", true},
-        {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true},
-        {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false},
-    };
-    for (const auto& change : changes) {
+    for (const auto& change : kPageEndpointChanges) {
         Disturb();
         ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
         Settle();
@@ -369,26 +356,7 @@ TEST_F(DDLPage, RestoreStopsEveryMonitoringAndRestoresTheDecodersOnlyWhenThatWor
 TEST_F(DDLPage, AClickOnTheLogoEdgesIncludedTellsWhatItStandsFor)
 {
     ShowPage();
-    RECT logo = Rect(IDC_DDL_LOGO);
-    ASSERT_LT(logo.left, logo.right);
-    const struct {
-        LONG x;
-        LONG y;
-        bool shows;
-    } clicks[] = {
-        {logo.right, logo.bottom, true},
-        {logo.left, logo.top, true},
-        {logo.right + 1, logo.bottom, false},
-        {logo.left, logo.bottom + 1, false},
-    };
-    for (const auto& click : clicks) {
-        std::wstring text = WithMessageBox(
-            [&] { SendMessageW(m_page, WM_LBUTTONUP, 0, MAKELPARAM(click.x, click.y)); });
-        EXPECT_EQ(click.shows ? Loaded(IDS_DOLBY_LOGO_INFO) : L"", text) << click.x << "," << click.y;
-        if (click.shows) {
-            EXPECT_EQ(Loaded(IDS_DOLBY_LOGO_CAPTION), LastMessageBoxCaption());
-        }
-    }
+    ExpectLogoAnswersClicks(IDC_DDL_LOGO, IDS_DOLBY_LOGO_INFO, IDS_DOLBY_LOGO_CAPTION);
 }
 
 TEST_F(DDLPage, WithoutCoreAudioTheLogoShowsAndGoesWithEachWindow)
