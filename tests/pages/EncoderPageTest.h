@@ -4,6 +4,7 @@
 // encoder backups in the registry are removed before and after each test.
 #pragma once
 
+#include <cwchar>
 #include <string>
 
 #include "PageHarness.h"
@@ -64,21 +65,22 @@ inline constexpr wchar_t kEncoderEndpoints[] =
     L"endpoint {other}.in flow=capture\n"
     L"property {other}.in formfactor value=8\n";
 
-// Core Audio endpoint notifications and whether an encoder page refreshes for them: only
-// for what may concern a digital render output (the output dialogs differ for an empty id).
-struct EndpointChangeCase {
+// Core Audio's notifications on those endpoints, and whether the encoder page and the
+// output dialogs refresh for them (they differ for an empty id).
+struct EndpointChange {
     const char* name;
     int kind;
     const wchar_t* id;
-    bool refreshes;
+    bool pageRefreshes;
+    bool dialogRefreshes;
 };
-inline constexpr EndpointChangeCase kPageEndpointChanges[] = {
-    {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false},
-    {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false},
-    {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true},
-    {"empty id", CASIM_STATE_CHANGED, L"", true},
-    {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true},
-    {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false},
+inline constexpr EndpointChange kEndpointChanges[] = {
+    {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false, false},
+    {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false, false},
+    {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true, true},
+    {"empty id", CASIM_STATE_CHANGED, L"", true, false},
+    {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true, true},
+    {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false, false},
 };
 
 class EncoderPageTest : public PageTest {
@@ -100,6 +102,20 @@ protected:
     {
         Device(scenario.Text().c_str(), L"dev", endpoint);
         CoreAudio(kEncoderEndpoints);
+    }
+
+    // After a scenario whose page or dialog is gone: lets go of the host's objects, checks
+    // that nothing of the device is left alive, and starts the simulator and the backups
+    // afresh for the next scenario.
+    void EndScenario()
+    {
+        ReleaseHost();
+        Settle();
+        EXPECT_EQ(0, SimLiveObjects()) << "every device object released";
+        EXPECT_EQ(0, SimLiveSinks());
+        SimReset();
+        CaSimReset();
+        ClearBackups();
     }
 
     static void ClearBackups() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Norvane Labs\\Bitriver"); }
@@ -134,6 +150,22 @@ protected:
         wchar_t text[512] = {};
         GetWindowTextW(wnd, text, 512);
         return text;
+    }
+
+    // The encoders' hidden monitoring windows ("MonCallback") of this thread.
+    static int HiddenWindows()
+    {
+        int count = 0;
+        EnumThreadWindows(GetCurrentThreadId(), &CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
+        return count;
+    }
+    static BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
+    {
+        wchar_t name[32] = {};
+        GetWindowTextW(wnd, name, 32);
+        if (wcscmp(name, L"MonCallback") == 0)
+            ++*reinterpret_cast<int*>(count);
+        return TRUE;
     }
 
     static std::wstring Loaded(UINT id)

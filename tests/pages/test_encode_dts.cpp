@@ -48,13 +48,7 @@ protected:
     {
         Close();
         m_dts.reset();
-        ReleaseHost();
-        Settle();
-        EXPECT_EQ(0, SimLiveObjects());
-        EXPECT_EQ(0, SimLiveSinks());
-        SimReset();
-        CaSimReset();
-        ClearBackups();
+        EndScenario();
     }
 
     // Sets the check box against what the page would show, so that a refresh shows.
@@ -250,11 +244,11 @@ TEST_F(DTSPage, MessagesNamingThePageItselfChangeNothing)
 TEST_F(DTSPage, RefreshesForEndpointChangesThatMayConcernADigitalOutput)
 {
     ShowPage();
-    for (const auto& change : kPageEndpointChanges) {
+    for (const auto& change : kEndpointChanges) {
         Disturb();
         ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
         Settle();
-        EXPECT_EQ(change.refreshes, Refreshed()) << change.name;
+        EXPECT_EQ(change.pageRefreshes, Refreshed()) << change.name;
     }
 }
 

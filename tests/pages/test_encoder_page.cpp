@@ -52,13 +52,7 @@ protected:
     {
         Close();
         m_page_.reset();
-        ReleaseHost();
-        Settle();
-        EXPECT_EQ(0, SimLiveObjects());
-        EXPECT_EQ(0, SimLiveSinks());
-        SimReset();
-        CaSimReset();
-        ClearBackups();
+        EndScenario();
     }
 
     // The radio checked: 2405, 2406 or 2407 (0 for none or more than one).
@@ -199,11 +193,11 @@ TEST_F(EncoderPage, TheBroadcastNamingThePageIsItsOwnEcho)
     EXPECT_FALSE(Refreshed());
     ASSERT_TRUE(BroadcastFromOutside(kMonitorStatusMessage, 0, 0));
     EXPECT_TRUE(Refreshed());
-    for (const auto& change : kPageEndpointChanges) {
+    for (const auto& change : kEndpointChanges) {
         Disturb();
         ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
         Settle();
-        EXPECT_EQ(change.refreshes, Refreshed()) << change.name;
+        EXPECT_EQ(change.pageRefreshes, Refreshed()) << change.name;
     }
     EXPECT_EQ(E_FAIL, CPPEncoder::OnDeviceEvent(2058, 0, 0, nullptr));
 }
@@ -345,13 +339,8 @@ TEST_F(EncoderFamily, TheFlagsAndTheDevicesEncodersChooseThePage)
         SimClearFaults();
 
         PPUnInit();
-        ReleaseHost();
-        Settle();
-        EXPECT_EQ(0, SimLiveObjects());
-        EXPECT_EQ(0, SimLiveSinks());
         EXPECT_EQ(0, CaSimLiveObjects());
-        SimReset();
-        CaSimReset();
+        EndScenario();
     }
     delete theApp.m_pSheet;
     theApp.m_pSheet = nullptr;
