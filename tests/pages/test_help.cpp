@@ -8,6 +8,8 @@
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
 #include "pages/PPEncodeDDL.h"
+#include "pages/PPEncodeDTS.h"
+#include "pages/PPEncoder.h"
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
@@ -46,7 +48,9 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n"
            L"feature spk headphone ids=1 setting1=0\n"
            L"feature dev hdmi out0.mode=0\n"
-           L"feature spk ddl on=0\n");
+           L"feature spk ddl on=0\n"
+           L"feature spk dtsi on=0\n"
+           L"feature spk upmix on=0 current=0 mode0=11\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -61,6 +65,8 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"digital output", &Made<CPPDigital>, 606, &InitOf<CPPDigital>},
         {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
         {"Dolby Digital Live", &Made<CPPEncodeDDL>, 607, &InitOf<CPPEncodeDDL>},
+        {"DTS Interactive", &Made<CPPEncodeDTS>, 611, &InitOf<CPPEncodeDTS>},
+        {"combined encoder", &Made<CPPEncoder>, 610, &InitOf<CPPEncoder>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {
