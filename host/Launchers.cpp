@@ -20,7 +20,21 @@ BOOL ShellStarted(HINSTANCE result)
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+ShellExecuteFunction g_shellExecute = ShellExecuteW;
+
 } // namespace
+
+HINSTANCE ShellStart(HWND owner, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder)
+{
+    return g_shellExecute(owner, nullptr, file, parameters, folder, SW_SHOWNORMAL);
+}
+
+ShellExecuteFunction SetShellExecute(ShellExecuteFunction function)
+{
+    ShellExecuteFunction previous = g_shellExecute;
+    g_shellExecute = function ? function : ShellExecuteW;
+    return previous;
+}
 
 UINT GetPathFolder(LPCWSTR path, LPWSTR buffer, UINT size)
 {
@@ -62,7 +76,7 @@ BOOL LaunchModuleFile(HWND owner, LPCWSTR fileName, LPCWSTR parameters)
     if (path.IsEmpty() || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return FALSE;
     WCHAR folder[kPathChars];
     if (!GetModuleDirectory(GetModuleInstance(), folder, kPathChars)) return FALSE;
-    return ShellStarted(ShellExecuteW(owner, nullptr, path, parameters, folder, SW_SHOWNORMAL));
+    return ShellStarted(ShellStart(owner, path, parameters, folder));
 }
 
 BOOL RunProcess(LPWSTR commandLine, BOOL wait)
@@ -97,8 +111,7 @@ BOOL LaunchRegisteredApp(HWND owner, CString programName, LPCWSTR parameters)
     if (!path.IsEmpty()) {
         WCHAR folder[kPathChars];
         if (GetPathFolder(path, folder, kPathChars) == 0) folder[0] = L'\0';
-        return ShellStarted(ShellExecuteW(owner, nullptr, path, parameters, folder[0] ? folder : nullptr,
-                                          SW_SHOWNORMAL));
+        return ShellStarted(ShellStart(owner, path, parameters, folder[0] ? folder : nullptr));
     }
-    return ShellStarted(ShellExecuteW(owner, nullptr, programName, parameters, nullptr, SW_SHOWNORMAL));
+    return ShellStarted(ShellStart(owner, programName, parameters, nullptr));
 }

@@ -38,3 +38,13 @@ CString GetAppPath(CString programName);
 // Starts a program by its registered path (its folder as the working folder), else by its
 // bare name; TRUE when the shell started it.
 BOOL LaunchRegisteredApp(HWND owner, CString programName, LPCWSTR parameters);
+
+// Every start through the shell: ShellExecuteW (owner, no verb, file, parameters, folder,
+// SW_SHOWNORMAL), whose result it returns (a value above 32 means started).
+HINSTANCE ShellStart(HWND owner, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder);
+
+// What ShellStart calls: ShellExecuteW unless replaced. A host or test that must start
+// nothing puts its own function here; NULL puts ShellExecuteW back. Returns the function
+// that was in place.
+using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+ShellExecuteFunction SetShellExecute(ShellExecuteFunction function);

@@ -45,8 +45,9 @@
 //       of the device server the statement sets its flow and state as Core Audio sees them.
 //   property <id> <name> [key=value ...] [fail=HR]
 //       A property of an endpoint (a foreign one, or one of the device server); a second
-//       statement for the same property changes it. fail=HR makes GetValue of the property
-//       answer HR.
+//       statement for the same property changes it and, when a value differs, notifies the
+//       registered clients of the change (CASIM_PROPERTY_CHANGED with the property's key).
+//       fail=HR makes GetValue of the property answer HR.
 //         deviceformat      channels=N (2) mask=N (0x3) rate=N (48000) bits=N (16)
 //                           size=N|none (40)
 //             PKEY_AudioEngine_DeviceFormat: a WAVEFORMATEXTENSIBLE as a VT_BLOB of size

@@ -84,6 +84,8 @@
 //                                                 (default 0, S_OK)
 //                 inI.text="..."                  GetText's text (128 bytes, a NUL only
 //                                                 when shorter)
+//         spdifinrate rate=N                      the S/PDIF input's rate code (a device
+//                                                 feature; GetRate, slot 4)
 //       SimSetValue raises the event of a decoder's value with its code, and none for the
 //       S/PDIF part: SimRaiseEvent stands in for a change the device makes by itself.
 //       Speaker configuration, headphone settings, HDMI, jacks and playback redirection. A
@@ -153,6 +155,23 @@
 //       stsurround, panora1, panora2, prologic, panora3, neopc); a change made through it
 //       (Neo:PC mode 0xC0003004, level 0xC0003003, value 0) raises event 2128 for the sinks
 //       advised on the mode object.
+//       The THX effects record their calls: every slot logs its arguments and answers
+//       S_OK unless a fault (SimInjectFault) scripts another result. A switch's state is
+//       kept (read it with SimGetValue):
+//         thxpanora thxlevelo thxspeechlift thxclarivo   on=0|1   slots 3 (on) and 4 (off)
+//         thxsubtone      on=0|1 on2=0|1                 and slots 10 and 11 for on2
+//         thxspeakereq    on=0|1
+//         thxspeakermode  (no keys)                      the first version of the speaker
+//         thxspeakermode2 (no keys)                      mode, and its second
+//         thxeq           on=0|1                         slots 10 and 11, read by slot 12
+//                         bandI.min=F bandI.max=F bandI.step=F bandI.extra=F bandI.level=F
+//                                                        band I (0 to 15): its range (no
+//                                                        step: E_NOTIMPL) and level, which
+//                                                        slot 6 sets; a band above 15
+//                                                        answers E_INVALIDARG
+//                         min= max= step= extra= level=  the master level, the same way
+//                         A fault on a band's or a preset's slot takes the band or preset
+//                         index as index.
 //   asio <name> ...
 //       An ASIO device of the maker's libraries (sim/LibrarySim.h).
 //

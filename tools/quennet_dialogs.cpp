@@ -1,4 +1,4 @@
-// Demo of the encoder output dialogs, on the simulated device:
+// Demo of the encoder output dialogs and the DTS Neo:PC dialog, on the simulated device:
 //
 //   quennet_dialogs [--screenshot DIR] [--noshow]
 //
@@ -6,9 +6,12 @@
 // way those pages do, without the pages: it builds the module's code in, takes its dialogs and
 // strings from the en-US satellite beside it, makes an encoder model of the demo device and
 // its S/PDIF output (both encoders asked for) and opens the Dolby Digital Live output dialog and the DTS Interactive
-// output dialog with the device, that output and the model. It waits until the user has
-// closed both. With --screenshot it saves DIR\dialog-ddl.png and DIR\dialog-dtsi.png and
-// closes them by itself. --noshow sets the machine's "NoShow" switch while it runs.
+// output dialog with the device, that output and the model. It then starts DTS Interactive
+// on that output, as a user of the DTS page would, opens the DTS Neo:PC dialog with the
+// device and the output and switches Neo:PC on there, and waits until the user has closed
+// every dialog; encoding is switched off again at the end. With --screenshot it saves
+// DIR\dialog-ddl.png, DIR\dialog-dtsi.png and DIR\dialog-neopc.png and closes them by
+// itself. --noshow sets the machine's "NoShow" switch while it runs.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -22,6 +25,7 @@
 #include "device/encoder/Encoder.h"
 #include "pages/DDLDlg.h"
 #include "pages/DTSInteractiveDlg.h"
+#include "pages/DTSNeoPCDlg.h"
 #include "resources/resource.h"
 #include "tools/DemoDevice.h"
 #include "tools/Screenshot.h"
@@ -52,10 +56,31 @@ void Settle()
     }
 }
 
+bool Shown(const CWnd& dialog)
+{
+    HWND wnd = dialog.GetSafeHwnd();
+    return wnd && IsWindowVisible(wnd);
+}
 bool Shown(const Dialog& dialog)
 {
-    HWND wnd = dialog.dialog->GetSafeHwnd();
-    return wnd && IsWindowVisible(wnd);
+    return Shown(*dialog.dialog);
+}
+
+// Saves the window's picture as DIR\name; false when it could not be saved.
+bool Save(HWND wnd, const std::wstring& dir, const wchar_t* name)
+{
+    SetForegroundWindow(wnd);
+    SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Settle();
+    wchar_t path[MAX_PATH];
+    PathCombineW(path, dir.c_str(), name);
+    if (!CaptureWindow(wnd, path)) {
+        wprintf(L"could not save %ls\n", path);
+        return false;
+    }
+    wprintf(L"saved %ls\n", path);
+    return true;
 }
 
 int Run(const std::wstring& screenshotDir, bool noShow)
@@ -103,31 +128,37 @@ int Run(const std::wstring& screenshotDir, bool noShow)
                 x += 420;
             }
             Settle();
+
+            // Neo:PC is offered on the output that encodes DTS Interactive.
+            CDTSNeoPCDlg neoPC;
+            if (model.SetEncoder(0, ENCODER_DTSI, nullptr) != ENCODER_SWITCHED)
+                wprintf(L"DTS Interactive did not start.\n");
+            if (!neoPC.Init(device.Device(), device.Endpoint()) || !neoPC.Open(nullptr)) {
+                wprintf(L"dialog-neopc.png: the dialog could not be opened.\n");
+                result = 1;
+            } else {
+                neoPC.SetWindowPos(nullptr, 40, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                Settle();
+                neoPC.SendDlgItemMessage(IDC_NEOPC_ENABLE, BM_CLICK, 0, 0);
+                Settle();
+            }
+
             if (!screenshotDir.empty()) {
                 CreateDirectoryW(screenshotDir.c_str(), nullptr);
-                for (Dialog& d : dialogs) {
-                    if (!Shown(d))
-                        continue;
-                    HWND wnd = d.dialog->GetSafeHwnd();
-                    SetForegroundWindow(wnd);
-                    SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0);
-                    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                    Settle();
-                    PathCombineW(path, screenshotDir.c_str(), d.name);
-                    if (CaptureWindow(wnd, path)) {
-                        wprintf(L"saved %ls\n", path);
-                    } else {
-                        wprintf(L"could not save %ls\n", path);
+                for (Dialog& d : dialogs)
+                    if (Shown(d) && !Save(d.dialog->GetSafeHwnd(), screenshotDir, d.name))
                         result = 1;
-                    }
-                }
+                if (Shown(neoPC) && !Save(neoPC.GetSafeHwnd(), screenshotDir, L"dialog-neopc.png"))
+                    result = 1;
             } else {
-                // Until the user has closed both.
-                while (Shown(dialogs[0]) || Shown(dialogs[1])) {
+                // Until the user has closed every dialog.
+                while (Shown(dialogs[0]) || Shown(dialogs[1]) || Shown(neoPC)) {
                     MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT);
                     Pump();
                 }
             }
+            neoPC.DestroyWindow();
+            model.SetEncoder(-1, 0, nullptr);
             for (Dialog& d : dialogs) {
                 d.dialog->DestroyWindow();
                 d.dialog.reset();

@@ -23,9 +23,7 @@ BOOL MoxelFindFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, MoxelPat
 
     IUnknown* found = nullptr;
     if (pattern == MoxelPattern::B) {
-        HRESULT hr = endpoint ? static_cast<IMoxelEndpoint*>(endpoint)->GetFeature(iid, &found)
-                              : static_cast<IMoxelDevice*>(device)->GetFeature(iid, &found);
-        if (FAILED(Lookup(hr, found)))
+        if (FAILED(MoxelLookupFeature(device, endpoint, iid, &found)))
             return FALSE;
         if (!found && nullRule == MoxelNullRule::Refuse)
             return FALSE;
@@ -54,6 +52,14 @@ BOOL MoxelFindFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, MoxelPat
     }
     *feature = found;
     return TRUE;
+}
+
+HRESULT MoxelLookupFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, IUnknown** feature)
+{
+    *feature = nullptr;
+    HRESULT hr = endpoint ? static_cast<IMoxelEndpoint*>(endpoint)->GetFeature(iid, feature)
+                          : static_cast<IMoxelDevice*>(device)->GetFeature(iid, feature);
+    return Lookup(hr, *feature);
 }
 
 CMoxelBase::~CMoxelBase()

@@ -46,6 +46,11 @@ enum class MoxelNullRule {
 BOOL MoxelFindFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, MoxelPattern pattern,
                       MoxelNullRule nullRule, IUnknown** feature);
 
+// The direct lookup of pattern B (the endpoint when given, else the device: slot 9), for a
+// wrapper that looks at the lookup's HRESULT itself. *feature is NULL after a failure. The
+// caller has already refused two NULL objects.
+HRESULT MoxelLookupFeature(IUnknown* device, IUnknown* endpoint, REFIID iid, IUnknown** feature);
+
 class CMoxelBase : public CAdvise {
 public:
     CMoxelBase() = default;

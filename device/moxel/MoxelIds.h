@@ -239,3 +239,37 @@ enum : DWORD {
     MOXEL_CODE_NEOPC_MODE = 0xC0003004,     // value: the Neo:PC mode code
     MOXEL_MONITOR_STATUS_VALUE = 0x80000003,
 };
+
+// ---- The S/PDIF input's rate (the DTS Neo:PC dialog, without the S/PDIF part) ----
+// A device-level feature (device slot 9).
+// {14E2617B-B8F7-4790-A695-F691F9EED284}
+inline constexpr IID IID_IMoxelSpdifInRate = {0x14E2617B, 0xB8F7, 0x4790, {0xA6, 0x95, 0xF6, 0x91, 0xF9, 0xEE, 0xD2, 0x84}};
+// Its rate codes (IMoxelSpdifInRate::GetRate).
+enum : DWORD {
+    MOXEL_SPDIF_IN_RATE_22050 = 0,
+    MOXEL_SPDIF_IN_RATE_44100 = 1,
+    MOXEL_SPDIF_IN_RATE_48000 = 2,
+    MOXEL_SPDIF_IN_RATE_96000 = 3,
+    MOXEL_SPDIF_IN_RATE_192000 = 4,
+};
+
+// ---- THX playback effects, one interface each (endpoint or device lookup) ----
+// {019EADB9-ED74-4FF4-A2B3-5FC2EE3AA1CD}
+inline constexpr IID IID_IMoxelTHXClarivo = {0x019EADB9, 0xED74, 0x4FF4, {0xA2, 0xB3, 0x5F, 0xC2, 0xEE, 0x3A, 0xA1, 0xCD}};
+// {C41914CA-6F50-47B4-919E-5015C5E17769}
+inline constexpr IID IID_IMoxelTHXLevelo = {0xC41914CA, 0x6F50, 0x47B4, {0x91, 0x9E, 0x50, 0x15, 0xC5, 0xE1, 0x77, 0x69}};
+// {5FB52E79-5206-4CE5-A706-33C4C586D804}
+inline constexpr IID IID_IMoxelTHXSpeechlift = {0x5FB52E79, 0x5206, 0x4CE5, {0xA7, 0x06, 0x33, 0xC4, 0xC5, 0x86, 0xD8, 0x04}};
+// {A6C71579-E70C-4D2B-A4F2-B05DA95AB5FB}
+inline constexpr IID IID_IMoxelTHXPanora = {0xA6C71579, 0xE70C, 0x4D2B, {0xA4, 0xF2, 0xB0, 0x5D, 0xA9, 0x5A, 0xB5, 0xFB}};
+// {4534938A-F326-4772-A910-4635703382DC}
+inline constexpr IID IID_IMoxelTHXSubtone = {0x4534938A, 0xF326, 0x4772, {0xA9, 0x10, 0x46, 0x35, 0x70, 0x33, 0x82, 0xDC}};
+// {09486B95-4524-477D-B3E0-D4247E70E4D1}
+inline constexpr IID IID_IMoxelTHXSpeakerEQ = {0x09486B95, 0x4524, 0x477D, {0xB3, 0xE0, 0xD4, 0x24, 0x7E, 0x70, 0xE4, 0xD1}};
+// {AD936729-5FF8-4BB5-B33F-E7A83624F1BD}
+inline constexpr IID IID_IMoxelTHXSpeakerMode = {0xAD936729, 0x5FF8, 0x4BB5, {0xB3, 0x3F, 0xE7, 0xA8, 0x36, 0x24, 0xF1, 0xBD}};
+// The speaker mode's second version, which extends the first.
+// {58D0ECF4-D14C-48D1-960E-AD0D0C17F16F}
+inline constexpr IID IID_IMoxelTHXSpeakerMode2 = {0x58D0ECF4, 0xD14C, 0x48D1, {0x96, 0x0E, 0xAD, 0x0D, 0x0C, 0x17, 0xF1, 0x6F}};
+// {1F38E605-074E-4877-BC30-DC1062E05ECE}
+inline constexpr IID IID_IMoxelTHXGraphicEq = {0x1F38E605, 0x074E, 0x4877, {0xBC, 0x30, 0xDC, 0x10, 0x62, 0xE0, 0x5E, 0xCE}};

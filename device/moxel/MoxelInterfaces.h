@@ -462,3 +462,85 @@ struct IMoxelDTSNeoPC : public IMoxelUpmixMode {
     STDMETHOD(GetLevel)(float* level) PURE;                                                  // 9
     STDMETHOD(SetLevel)(float level) PURE;                                                   // 10
 };
+
+// IID_IMoxelSpdifInRate: the rate of the device's S/PDIF input, as a code
+// MOXEL_SPDIF_IN_RATE_...
+struct IMoxelSpdifInRate : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(GetRate)(DWORD* code) PURE;  // 4
+};
+
+// ---- THX playback effects ----
+// The server defines what most of these slots mean; the module knows their argument
+// shapes only. An argument of unknown meaning is a DWORD_PTR, which holds a number or a
+// pointer alike and is passed on unchanged.
+
+// IID_IMoxelTHXPanora, IID_IMoxelTHXLevelo and IID_IMoxelTHXSpeechlift: an effect that is
+// switched on and off, with one group of settings.
+struct IMoxelTHXEffect : public IUnknown {
+    STDMETHOD(Enable)() PURE;                                                 // 3
+    STDMETHOD(Disable)() PURE;                                                // 4
+    STDMETHOD(Slot5)(DWORD_PTR a) PURE;                                       // 5
+    STDMETHOD(Slot6)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) PURE; // 6
+    STDMETHOD(Slot7)(float value) PURE;                                       // 7
+    STDMETHOD(Slot8)(DWORD_PTR a) PURE;                                       // 8
+};
+
+// IID_IMoxelTHXClarivo: the effect with a second group of settings.
+struct IMoxelTHXClarivo : public IMoxelTHXEffect {
+    STDMETHOD(Slot9)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) PURE;  // 9
+    STDMETHOD(Slot10)(float value) PURE;                                       // 10
+    STDMETHOD(Slot11)(DWORD_PTR a) PURE;                                       // 11
+};
+
+// IID_IMoxelTHXSubtone: the effect with a second switch and further settings.
+struct IMoxelTHXSubtone : public IMoxelTHXEffect {
+    STDMETHOD(Slot9)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) PURE;   // 9
+    STDMETHOD(Enable2)() PURE;                                                  // 10
+    STDMETHOD(Disable2)() PURE;                                                 // 11
+    STDMETHOD(Slot12)(DWORD_PTR a) PURE;                                        // 12
+    STDMETHOD(Slot13)(float value) PURE;                                        // 13
+    STDMETHOD(Slot14)(DWORD_PTR a) PURE;                                        // 14
+    STDMETHOD(Slot15)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) PURE;  // 15
+    STDMETHOD(Slot16)(float value) PURE;                                        // 16
+    STDMETHOD(Slot17)(DWORD_PTR a) PURE;                                        // 17
+    STDMETHOD(Slot18)(DWORD_PTR a) PURE;                                        // 18
+    STDMETHOD(Slot19)(DWORD_PTR a) PURE;                                        // 19
+};
+
+// IID_IMoxelTHXSpeakerEQ: a switch and one setting.
+struct IMoxelTHXSpeakerEQ : public IUnknown {
+    STDMETHOD(Enable)() PURE;            // 3
+    STDMETHOD(Disable)() PURE;           // 4
+    STDMETHOD(Slot5)(DWORD_PTR a) PURE;  // 5
+};
+
+// IID_IMoxelTHXSpeakerMode: two settings. IID_IMoxelTHXSpeakerMode2 extends it by slot 5.
+struct IMoxelTHXSpeakerMode : public IUnknown {
+    STDMETHOD(Slot3)(DWORD_PTR a) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD_PTR a) PURE;  // 4
+};
+struct IMoxelTHXSpeakerMode2 : public IMoxelTHXSpeakerMode {
+    STDMETHOD(Slot5)(DWORD_PTR a, DWORD_PTR b) PURE;  // 5
+};
+
+// IID_IMoxelTHXGraphicEq: a graphic equalizer of MOXEL_THX_EQ_BANDS bands and a master
+// level, levels as floats with the step each range reports, and numbered presets.
+enum : DWORD {
+    MOXEL_THX_EQ_BANDS = 16,
+    // The largest buffers a preset is read into: its first and its second buffer.
+    MOXEL_THX_PRESET_FIRST_MAX = 128,
+    MOXEL_THX_PRESET_SECOND_MAX = 64,
+};
+struct IMoxelTHXGraphicEq : public IUnknown {
+    STDMETHOD(GetPreset)(DWORD index, void* first, void* second) PURE;                              // 3
+    STDMETHOD(GetBandRange)(DWORD band, float* minimum, float* maximum, float* step, float* extra) PURE;  // 4
+    STDMETHOD(GetBandLevel)(DWORD band, float* level) PURE;                                         // 5
+    STDMETHOD(SetBandLevel)(DWORD band, float level) PURE;                                          // 6
+    STDMETHOD(GetMasterRange)(float* minimum, float* maximum, float* step, float* extra) PURE;      // 7
+    STDMETHOD(GetMasterLevel)(float* level) PURE;                                                   // 8
+    STDMETHOD(SetMasterLevel)(float level) PURE;                                                    // 9
+    STDMETHOD(Enable)() PURE;                                                                       // 10
+    STDMETHOD(Disable)() PURE;                                                                      // 11
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                                                            // 12
+};

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "device/moxel/MoxelBase.h"
+#include "device/moxel/MoxelLevelStep.h"
 
 class CMoxelUpmix : public CMoxelBase {
 public:
@@ -91,53 +92,6 @@ protected:
     static bool AnswersType(IUnknown* mode, DWORD* type);
 
     IMoxelUpmixMode* m_pMode = nullptr;  // one reference, besides m_pUnknown's
-};
-
-// The scaled level of a mode: the device's float levels as integer steps of the step its
-// range reported, rounded half away from zero. The step is 1.0 until a range reports one;
-// a reported 0 is kept only when keepsZero says so (and then every level reads as 0).
-class CMoxelLevelStep {
-public:
-    explicit CMoxelLevelStep(bool keepsZero) : m_keepsZero(keepsZero) {}
-
-    // The range call `range` of the mode into steps; on failure outputs and step stay.
-    template <class I>
-    HRESULT Range(I* mode, HRESULT (STDMETHODCALLTYPE I::*range)(float*, float*, float*, float*), int* minimum,
-                  int* maximum)
-    {
-        if (!mode)
-            return E_FAIL;
-        float low = 0.0f, high = 0.0f, step = 1.0f, extra = 0.0f;
-        HRESULT hr = (mode->*range)(&low, &high, &step, &extra);
-        if (FAILED(hr))
-            return hr;
-        if (step != 0.0f || m_keepsZero)
-            m_step = step;
-        if (minimum)
-            *minimum = MoxelToSteps(low, m_step);
-        if (maximum)
-            *maximum = MoxelToSteps(high, m_step);
-        return hr;
-    }
-    // The level read by `get` in steps; on failure the output stays.
-    template <class I>
-    HRESULT Level(I* mode, HRESULT (STDMETHODCALLTYPE I::*get)(float*), int* level)
-    {
-        if (!mode)
-            return E_FAIL;
-        float value = 0.0f;
-        HRESULT hr = (mode->*get)(&value);
-        if (SUCCEEDED(hr) && level)
-            *level = MoxelToSteps(value, m_step);
-        return hr;
-    }
-    // The float that `steps` stand for.
-    float Value(int steps) const { return MoxelFromSteps(steps, m_step); }
-    void Reset() { m_step = 1.0f; }
-
-private:
-    bool m_keepsZero;
-    float m_step = 1.0f;
 };
 
 // A typed mode wrapper: the mode object of type Type and its interface I (Iid).

@@ -484,9 +484,13 @@ bool LoadLine(const std::wstring& line, std::wstring* error)
                 *error = L"unknown key '" + entry.first + L"' for " + kind->name;
                 return false;
             }
-        if (CaProperty* property = endpoint->FindProperty(*kind->key))
+        if (CaProperty* property = endpoint->FindProperty(*kind->key)) {
+            // A changed value is announced as Windows does, to the registered clients.
+            bool changed = property->values.All() != values.All();
             property->values = values;
-        else
+            if (changed)
+                CaSimNotify(CASIM_PROPERTY_CHANGED, words[1].c_str(), 0, kind->key);
+        } else
             endpoint->properties.push_back(CaProperty{kind, values});
         return true;
     }

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <string>
@@ -63,6 +65,45 @@ void Clear(T** out)
         *out = nullptr;
 }
 inline void Clear(std::nullptr_t) {}
+
+// ---- Floats: "%g" text under one key ----
+
+inline std::wstring FloatText(float value)
+{
+    wchar_t text[32];
+    swprintf(text, 32, L"%g", static_cast<double>(value));
+    return text;
+}
+
+inline float ParseFloat(const std::wstring& text)
+{
+    return static_cast<float>(wcstod(text.c_str(), nullptr));
+}
+
+// The float under key into *out (fallback when not given).
+inline HRESULT ReadFloat(const Values& values, const std::wstring& key, float* out, const wchar_t* fallback = L"0")
+{
+    if (!out)
+        return E_POINTER;
+    *out = ParseFloat(values.Text(key, fallback));
+    return S_OK;
+}
+
+// A range of floats: "<prefix>min", "max", "step" and "extra" (0 when not given);
+// E_NOTIMPL without "<prefix>step", so that a scenario can leave a range out.
+inline HRESULT ReadRange(const Values& values, const std::wstring& prefix, float* minimum, float* maximum,
+                         float* step, float* extra)
+{
+    if (!minimum || !maximum || !step || !extra)
+        return E_POINTER;
+    if (!values.Has(prefix + L"step"))
+        return E_NOTIMPL;
+    ReadFloat(values, prefix + L"min", minimum);
+    ReadFloat(values, prefix + L"max", maximum);
+    ReadFloat(values, prefix + L"step", step);
+    ReadFloat(values, prefix + L"extra", extra);
+    return S_OK;
+}
 
 // ---- Lists: comma-separated numbers under one key ----
 
@@ -339,5 +380,6 @@ SimObject* CreateSpeakerObject(const std::wstring& node, const FeatureKind* kind
 SimObject* CreateHdmiObject(const std::wstring& node, const FeatureKind* kind);     // SimHdmi.cpp
 SimObject* CreateJackObject(const std::wstring& node, const FeatureKind* kind);     // SimJacks.cpp
 SimObject* CreateUpmixObject(const std::wstring& node, const FeatureKind* kind);    // SimUpmix.cpp
+SimObject* CreateTHXObject(const std::wstring& node, const FeatureKind* kind);      // SimTHX.cpp
 
 } // namespace sim

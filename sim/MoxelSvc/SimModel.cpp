@@ -45,6 +45,8 @@ const FeatureKind kFeatureKinds[] = {
     {L"dtsi", &IID_IMoxelDTSInteractive, MOXEL_EVENT_DTSI, L"on"},
     {L"spdif", &IID_IMoxelSpdif, 0,
      L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
+    // The S/PDIF input's rate, without the S/PDIF part's inputs (SimSpdif.cpp).
+    {L"spdifinrate", &IID_IMoxelSpdifInRate, 0, L"rate"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
      L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
@@ -61,6 +63,17 @@ const FeatureKind kFeatureKinds[] = {
      L"on current slot6 mode# mode#.hr mode#.typed mode#.modes mode#.rates mode#.mode mode#.min mode#.max"
      L" mode#.step mode#.extra mode#.level mode#.switch1 mode#.switch2 mode#.slot#",
      kUpmixCodes},
+    // The THX effects, recorders of their slots (SimTHX.cpp).
+    {L"thxpanora", &IID_IMoxelTHXPanora, 0, L"on"},
+    {L"thxlevelo", &IID_IMoxelTHXLevelo, 0, L"on"},
+    {L"thxspeechlift", &IID_IMoxelTHXSpeechlift, 0, L"on"},
+    {L"thxclarivo", &IID_IMoxelTHXClarivo, 0, L"on"},
+    {L"thxsubtone", &IID_IMoxelTHXSubtone, 0, L"on on2"},
+    {L"thxspeakereq", &IID_IMoxelTHXSpeakerEQ, 0, L"on"},
+    {L"thxspeakermode", &IID_IMoxelTHXSpeakerMode, 0, L""},
+    {L"thxspeakermode2", &IID_IMoxelTHXSpeakerMode2, 0, L""},
+    {L"thxeq", &IID_IMoxelTHXGraphicEq, 0,
+     L"on min max step extra level band#.min band#.max band#.step band#.extra band#.level"},
 };
 
 const wchar_t* const kDeviceKeys =

@@ -655,7 +655,7 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
 {
     const IID& iid = *kind->iid;
     for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
-                        CreateUpmixObject})
+                        CreateUpmixObject, CreateTHXObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))

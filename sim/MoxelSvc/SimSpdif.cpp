@@ -1,7 +1,8 @@
 // The simulated S/PDIF part: its outputs (mode codes, the speaker-path switch) and inputs
 // (two switches, two status queries, a text). Output and input I are objects of their own,
 // named "spdifout@<node>#I" and "spdifin@<node>#I", the speaker-path switch of output I
-// "spkspdifout@<node>#I"; each raises its events for the sinks advised on it.
+// "spkspdifout@<node>#I"; each raises its events for the sinks advised on it. The S/PDIF
+// input's rate is a feature of its own, "spdifinrate".
 #include "sim/MoxelSvc/SimFeature.h"
 
 namespace sim {
@@ -163,12 +164,24 @@ public:
     }
 };
 
+// The S/PDIF input's rate, a device-level feature of its own ("spdifinrate@<node>"):
+// GetRate gives the code "rate" (E_NOTIMPL without it).
+class SimSpdifInRate : public SimValueObject<IMoxelSpdifInRate> {
+public:
+    using SimValueObject::SimValueObject;
+
+    SIM_RESERVED(3)
+    STDMETHOD(GetRate)(DWORD* code) override { return GetValue(4, L"rate", code); }
+};
+
 } // namespace
 
 SimObject* CreateSpdifObject(const std::wstring& node, const FeatureKind* kind)
 {
     if (IsEqualIID(*kind->iid, IID_IMoxelSpdif))
         return new SimSpdif(node, kind);
+    if (IsEqualIID(*kind->iid, IID_IMoxelSpdifInRate))
+        return new SimSpdifInRate(node, kind);
     return nullptr;
 }
 

@@ -14,18 +14,6 @@ namespace {
 const EventCode kModeCodes[] = {
     {L"level", MOXEL_CODE_NEOPC_LEVEL}, {L"mode", MOXEL_CODE_NEOPC_MODE}, {nullptr, 0}};
 
-std::wstring FloatText(float value)
-{
-    wchar_t text[32];
-    swprintf(text, 32, L"%g", static_cast<double>(value));
-    return text;
-}
-
-float ParseFloat(const std::wstring& text)
-{
-    return static_cast<float>(wcstod(text.c_str(), nullptr));
-}
-
 // What a mode object of mode I and its typed interfaces share: the type (slot 3), the
 // level with its range and the one-value slots, all read and written under "modeI.".
 template <class I>
@@ -68,28 +56,15 @@ protected:
     HRESULT Range(int slot, float* minimum, float* maximum, float* step, float* extra)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"%p,%p,%p,%p", minimum, maximum, step, extra)
-        if (!minimum || !maximum || !step || !extra)
-            return call.Return(E_POINTER);
         return call.Return(this->With([&](Feature& feature) {
-            const std::wstring& p = this->m_prefix;
-            if (!feature.values.Has(p + L"step"))
-                return E_NOTIMPL;
-            *minimum = ParseFloat(feature.values.Text(p + L"min", L"0"));
-            *maximum = ParseFloat(feature.values.Text(p + L"max", L"0"));
-            *step = ParseFloat(feature.values.Text(p + L"step"));
-            *extra = ParseFloat(feature.values.Text(p + L"extra", L"0"));
-            return S_OK;
+            return ReadRange(feature.values, this->m_prefix, minimum, maximum, step, extra);
         }));
     }
     HRESULT Level(int slot, float* level)
     {
         SIM_BEGIN(slot, kNoIndex, nullptr, L"%p", level)
-        if (!level)
-            return call.Return(E_POINTER);
-        return call.Return(this->With([&](Feature& feature) {
-            *level = ParseFloat(feature.values.Text(this->m_prefix + L"level", L"0"));
-            return S_OK;
-        }));
+        return call.Return(
+            this->With([&](Feature& feature) { return ReadFloat(feature.values, this->m_prefix + L"level", level); }));
     }
     HRESULT SetLevel(int slot, float level)
     {

@@ -198,6 +198,35 @@ TEST_F(DTSPage, SwitchingOffStopsTheOutputThatEncodesAndAFailureShowsABox)
     EXPECT_EQ(L"", WithMessageBox([&] { m_dts->ShowStatus(1000); }));
 }
 
+TEST_F(DTSPage, TheOpenNeoPCDialogHearsOfASwitchButNotOfAFailedOne)
+{
+    ShowPage();
+    ASSERT_TRUE(SimSetMonitoring(L"{sim}.spdif", L"dtsi", kElsewhere));
+    Settle();
+    ASSERT_TRUE(Enabled(IDC_DTS_NEOPC_SETTINGS));
+    Click(IDC_DTS_NEOPC_SETTINGS);
+    Settle();
+    HWND neoPC = FindWindowW(nullptr, L"DTS Neo:PC");
+    ASSERT_NE(nullptr, neoPC);
+    // Core Audio knows no format of the output, so every refresh of the dialog shows its
+    // notice; hiding it shows whether one came.
+    HWND notice = GetDlgItem(neoPC, IDC_NEOPC_NOTICE);
+    ASSERT_TRUE(IsWindowVisible(notice));
+
+    // A switch-off that fails: the dialog is not told.
+    ASSERT_TRUE(SimInjectFailure(kStop, -1, 7, 1));
+    ShowWindow(notice, SW_HIDE);
+    EXPECT_EQ(Loaded(IDS_ENCODER_FAILED), WithMessageBox([&] { Click(IDC_DTS_ENABLE); }));
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(notice));
+
+    // One that works: the dialog refreshes.
+    Click(IDC_DTS_ENABLE);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(notice));
+    EXPECT_EQ(L"", Monitoring(L"{sim}.spdif"));
+}
+
 TEST_F(DTSPage, RestoreSwitchesOffWhereverItEncodes)
 {
     EncoderScenario deviceMode;

@@ -250,6 +250,15 @@ TEST_F(EncoderPage, TheLogosAnswerClicksAlsoWhenCoreAudioLeavesThemEmpty)
     ASSERT_EQ(1, SimRaiseEvent(L"deviceenum", 2058, 0, 0));
     Settle();
     EXPECT_TRUE(Refreshed());
+
+    // The Neo:PC output is known as a device only: its button opens the dialog all the same.
+    Click(IDC_ENC_DTS);
+    ASSERT_EQ(IDC_ENC_DTS, Shown());
+    ASSERT_TRUE(Enabled(IDC_ENC_NEOPC_SETTINGS));
+    Click(IDC_ENC_NEOPC_SETTINGS);
+    Settle();
+    EXPECT_NE(nullptr, FindWindowW(nullptr, L"DTS Neo:PC"));
+    Click(IDC_ENC_OFF);
 }
 
 // ---- The encoder family through the page registry ----
