@@ -124,6 +124,46 @@ protected:
     }
 };
 
+// A wrapper of one interface I (id Iid) found by the direct lookup (pattern B): a second
+// Attach answers TRUE and asks nothing, and a lookup that succeeds without an interface
+// attaches nothing. m_pTyped holds the interface with a reference of its own.
+template <class I, const IID& Iid>
+class CMoxelDirectT : public CMoxelBase {
+public:
+    CMoxelDirectT() = default;
+    ~CMoxelDirectT() override { CMoxelDirectT::Detach(); }
+
+    BOOL Attach(IUnknown* device, IUnknown* endpoint) override
+    {
+        if (!device && !endpoint)
+            return FALSE;
+        if (m_pTyped)
+            return TRUE;
+        return AttachFeature(device, endpoint, Iid, MoxelPattern::B, MoxelNullRule::Accept, m_pTyped);
+    }
+    BOOL Detach() override
+    {
+        ReleaseAndClear(m_pTyped);
+        return CMoxelBase::Detach();
+    }
+
+protected:
+    // The forwarder of one slot (of I or of a base of I): E_FAIL while nothing is attached.
+    template <class C, class... P, class... A>
+    HRESULT Forward(HRESULT (STDMETHODCALLTYPE C::*slot)(P...), A... args) const
+    {
+        return m_pTyped ? (m_pTyped->*slot)(args...) : E_FAIL;
+    }
+    // An enable pair: the on slot for a non-zero value, else the off slot.
+    template <class C>
+    HRESULT Switch(HRESULT (STDMETHODCALLTYPE C::*on)(), HRESULT (STDMETHODCALLTYPE C::*off)(), BOOL enable) const
+    {
+        return Forward(enable ? on : off);
+    }
+
+    I* m_pTyped = nullptr;
+};
+
 // ---- Scaled values ----
 // A float from the server becomes an integer for a control by rounding half away from
 // zero: 2.5 gives 3, -2.5 gives -3.

@@ -104,7 +104,7 @@ BOOL CMoxelTHXSpeakerMode_V2::Attach(IUnknown* device, IUnknown* endpoint)
 {
     if (!device && !endpoint)
         return FALSE;
-    if (m_pEffect)
+    if (m_pTyped)
         return TRUE;
     IUnknown* found = nullptr;
     HRESULT hr = MoxelLookupFeature(device, endpoint, IID_IMoxelTHXSpeakerMode2, &found);
@@ -118,7 +118,7 @@ BOOL CMoxelTHXSpeakerMode_V2::Attach(IUnknown* device, IUnknown* endpoint)
         m_pSpeakerMode2 = static_cast<IMoxelTHXSpeakerMode2*>(found);
         // The first version's slots reach the second version, with a reference of their own.
         found->AddRef();
-        m_pEffect = m_pSpeakerMode2;
+        m_pTyped = m_pSpeakerMode2;
         m_pUnknown = found;
     }
     return CMoxelBase::Attach(device, endpoint);
@@ -168,18 +168,18 @@ HRESULT CMoxelTHXGraphicEqualizer::GetPreset(DWORD index, void* first, DWORD fir
 
 HRESULT CMoxelTHXGraphicEqualizer::GetFirstPreset(void* first, DWORD firstSize, void* second, DWORD secondSize)
 {
-    if (!m_pEffect || !PresetFits(firstSize, secondSize))
+    if (!m_pTyped || !PresetFits(firstSize, secondSize))
         return E_FAIL;
     m_preset = 0;
-    return m_pEffect->GetPreset(m_preset, first, second);
+    return m_pTyped->GetPreset(m_preset, first, second);
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::GetNextPreset(void* first, DWORD firstSize, void* second, DWORD secondSize)
 {
-    if (!m_pEffect || !PresetFits(firstSize, secondSize))
+    if (!m_pTyped || !PresetFits(firstSize, secondSize))
         return E_FAIL;
     ++m_preset;
-    return m_pEffect->GetPreset(m_preset, first, second);
+    return m_pTyped->GetPreset(m_preset, first, second);
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::GetBandRangeRaw(DWORD band, float* minimum, float* maximum, float* step,
@@ -206,27 +206,27 @@ HRESULT CMoxelTHXGraphicEqualizer::SetBandLevelRaw(DWORD band, float level)
 
 HRESULT CMoxelTHXGraphicEqualizer::GetBandRange(DWORD band, int* minimum, int* maximum)
 {
-    if (band >= MOXEL_THX_EQ_BANDS || !m_pEffect)
+    if (band >= MOXEL_THX_EQ_BANDS || !m_pTyped)
         return E_FAIL;
     return m_bandSteps[band].RangeOf(
         [&](float* low, float* high, float* step, float* extra) {
-            return m_pEffect->GetBandRange(band, low, high, step, extra);
+            return m_pTyped->GetBandRange(band, low, high, step, extra);
         },
         minimum, maximum);
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::GetBandLevel(DWORD band, int* level)
 {
-    if (band >= MOXEL_THX_EQ_BANDS || !m_pEffect)
+    if (band >= MOXEL_THX_EQ_BANDS || !m_pTyped)
         return E_FAIL;
-    return m_bandSteps[band].LevelOf([&](float* value) { return m_pEffect->GetBandLevel(band, value); }, level);
+    return m_bandSteps[band].LevelOf([&](float* value) { return m_pTyped->GetBandLevel(band, value); }, level);
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::SetBandLevel(DWORD band, int level)
 {
-    if (band >= MOXEL_THX_EQ_BANDS || !m_pEffect)
+    if (band >= MOXEL_THX_EQ_BANDS || !m_pTyped)
         return E_FAIL;
-    return m_pEffect->SetBandLevel(band, m_bandSteps[band].Value(level));
+    return m_pTyped->SetBandLevel(band, m_bandSteps[band].Value(level));
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::GetBandStep(DWORD band, float* step) const
@@ -254,12 +254,12 @@ HRESULT CMoxelTHXGraphicEqualizer::SetMasterLevelRaw(float level)
 
 HRESULT CMoxelTHXGraphicEqualizer::GetMasterRange(int* minimum, int* maximum)
 {
-    return m_masterStep.Range(m_pEffect, &IMoxelTHXGraphicEq::GetMasterRange, minimum, maximum);
+    return m_masterStep.Range(m_pTyped, &IMoxelTHXGraphicEq::GetMasterRange, minimum, maximum);
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::GetMasterLevel(int* level)
 {
-    return m_masterStep.Level(m_pEffect, &IMoxelTHXGraphicEq::GetMasterLevel, level);
+    return m_masterStep.Level(m_pTyped, &IMoxelTHXGraphicEq::GetMasterLevel, level);
 }
 
 HRESULT CMoxelTHXGraphicEqualizer::SetMasterLevel(int level)

@@ -17,51 +17,16 @@
 #include "device/moxel/MoxelBase.h"
 #include "device/moxel/MoxelLevelStep.h"
 
-// What the effect wrappers share: the typed pointer I of interface Iid and its attach.
-template <class I, const IID& Iid>
-class CMoxelTHXEffectT : public CMoxelBase {
-public:
-    CMoxelTHXEffectT() = default;
-    ~CMoxelTHXEffectT() override { CMoxelTHXEffectT::Detach(); }
-
-    BOOL Attach(IUnknown* device, IUnknown* endpoint) override
-    {
-        if (!device && !endpoint)
-            return FALSE;
-        if (m_pEffect)
-            return TRUE;
-        return AttachFeature(device, endpoint, Iid, MoxelPattern::B, MoxelNullRule::Accept, m_pEffect);
-    }
-    BOOL Detach() override
-    {
-        ReleaseAndClear(m_pEffect);
-        return CMoxelBase::Detach();
-    }
-
-protected:
-    // The forwarder of one slot: E_FAIL while nothing is attached.
-    template <class C, class... P, class... A>
-    HRESULT Forward(HRESULT (STDMETHODCALLTYPE C::*slot)(P...), A... args) const
-    {
-        return m_pEffect ? (m_pEffect->*slot)(args...) : E_FAIL;
-    }
-    // An on/off pair: on for a non-zero value, else off.
-    template <class C>
-    HRESULT Switch(HRESULT (STDMETHODCALLTYPE C::*on)(), HRESULT (STDMETHODCALLTYPE C::*off)(), BOOL enable) const
-    {
-        return Forward(enable ? on : off);
-    }
-
-    I* m_pEffect = nullptr;  // one reference, besides m_pUnknown's
-};
-
 // The effects switched on and off (slots 3 and 4) with one group of settings (slots 5 to 8).
 template <class I, const IID& Iid>
-class CMoxelTHXGroupT : public CMoxelTHXEffectT<I, Iid> {
+class CMoxelTHXGroupT : public CMoxelDirectT<I, Iid> {
 public:
     HRESULT SetEnabled(BOOL on) { return this->Switch(&I::Enable, &I::Disable, on); }
     HRESULT CallSlot5(DWORD_PTR a) { return this->Forward(&I::Slot5, a); }
-    HRESULT CallSlot6(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) { return this->Forward(&I::Slot6, a, b, c, d); }
+    HRESULT CallSlot6(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d)
+    {
+        return this->Forward(&I::Slot6, a, b, c, d);
+    }
     HRESULT CallSlot7(float value) { return this->Forward(&I::Slot7, value); }
     HRESULT CallSlot8(DWORD_PTR a) { return this->Forward(&I::Slot8, a); }
 };
@@ -93,13 +58,13 @@ public:
     HRESULT CallSlot19(DWORD_PTR a);
 };
 
-class CMoxelTHXSpeakerEQ : public CMoxelTHXEffectT<IMoxelTHXSpeakerEQ, IID_IMoxelTHXSpeakerEQ> {
+class CMoxelTHXSpeakerEQ : public CMoxelDirectT<IMoxelTHXSpeakerEQ, IID_IMoxelTHXSpeakerEQ> {
 public:
     HRESULT SetEnabled(BOOL on);
     HRESULT CallSlot5(DWORD_PTR a);
 };
 
-class CMoxelTHXSpeakerMode : public CMoxelTHXEffectT<IMoxelTHXSpeakerMode, IID_IMoxelTHXSpeakerMode> {
+class CMoxelTHXSpeakerMode : public CMoxelDirectT<IMoxelTHXSpeakerMode, IID_IMoxelTHXSpeakerMode> {
 public:
     HRESULT CallSlot3(DWORD_PTR a);
     HRESULT CallSlot4(DWORD_PTR a);
@@ -128,7 +93,7 @@ private:
 // reported (the scaled calls, rounded half away from zero). A band's step is 1.0 and the
 // master step 0.0 until a range reports one other than 0; the steps survive Detach. Every
 // band operation refuses a band above 15 with E_FAIL.
-class CMoxelTHXGraphicEqualizer : public CMoxelTHXEffectT<IMoxelTHXGraphicEq, IID_IMoxelTHXGraphicEq> {
+class CMoxelTHXGraphicEqualizer : public CMoxelDirectT<IMoxelTHXGraphicEq, IID_IMoxelTHXGraphicEq> {
 public:
     CMoxelTHXGraphicEqualizer();
 

@@ -25,20 +25,20 @@ std::wstring Ptr(const void* p)
     return text;
 }
 
-// What a test asks of one wrapper class: a fresh wrapper, and an operation on it.
-using MakeWrapper = std::function<std::unique_ptr<CMoxelBase>()>;
-using Operation = std::function<HRESULT(CMoxelBase&)>;
+// One operation of a wrapper class W, and the one call the device logs for it (without its
+// result).
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CMoxelBase>()> make;
+    std::function<HRESULT(CMoxelBase&)> call;
+    std::wstring logged;
+};
 
 template <class W>
-MakeWrapper Make()
+Case Row(const char* name, std::function<HRESULT(W&)> call, const std::wstring& logged)
 {
-    return [] { return std::unique_ptr<CMoxelBase>(new W); };
-}
-
-template <class W>
-Operation On(std::function<HRESULT(W&)> call)
-{
-    return [call](CMoxelBase& wrapper) { return call(static_cast<W&>(wrapper)); };
+    return {name, [] { return std::unique_ptr<CMoxelBase>(new W); },
+            [call](CMoxelBase& wrapper) { return call(static_cast<W&>(wrapper)); }, logged};
 }
 
 class THXTest : public SimTest {
@@ -68,114 +68,65 @@ TEST_F(THXTest, EveryOperationCallsItsSlotWithItsArgumentsAndReturnsItsResult)
     Load(kAllEffects);
     float f1 = 0, f2 = 0, f3 = 0, f4 = 0;
     BOOL on = FALSE;
+    using Eq = CMoxelTHXGraphicEqualizer;
     const std::wstring floats = Ptr(&f1) + L"," + Ptr(&f2) + L"," + Ptr(&f3) + L"," + Ptr(&f4);
-    struct Case {
-        const char* name;
-        MakeWrapper make;
-        Operation call;
-        std::wstring logged;  // the one call the device logs, without its result
-    };
     const Case cases[] = {
-        {"surround on", Make<CMoxelTHXPanora>(), On<CMoxelTHXPanora>([](CMoxelTHXPanora& w) { return w.SetEnabled(7); }),
-         L"thxpanora@spk.3()"},
-        {"surround off", Make<CMoxelTHXPanora>(),
-         On<CMoxelTHXPanora>([](CMoxelTHXPanora& w) { return w.SetEnabled(FALSE); }), L"thxpanora@spk.4()"},
-        {"surround 5", Make<CMoxelTHXPanora>(), On<CMoxelTHXPanora>([](CMoxelTHXPanora& w) { return w.CallSlot5(11); }),
-         L"thxpanora@spk.5(11)"},
-        {"surround 6", Make<CMoxelTHXPanora>(),
-         On<CMoxelTHXPanora>([](CMoxelTHXPanora& w) { return w.CallSlot6(1, 2, 3, 4); }), L"thxpanora@spk.6(1,2,3,4)"},
-        {"surround 7", Make<CMoxelTHXPanora>(),
-         On<CMoxelTHXPanora>([](CMoxelTHXPanora& w) { return w.CallSlot7(-1.5f); }), L"thxpanora@spk.7(-1.5)"},
-        {"surround 8", Make<CMoxelTHXPanora>(), On<CMoxelTHXPanora>([](CMoxelTHXPanora& w) { return w.CallSlot8(8); }),
-         L"thxpanora@spk.8(8)"},
-        {"levelo off", Make<CMoxelTHXLevelo>(), On<CMoxelTHXLevelo>([](CMoxelTHXLevelo& w) { return w.SetEnabled(0); }),
-         L"thxlevelo@spk.4()"},
-        {"levelo 6", Make<CMoxelTHXLevelo>(),
-         On<CMoxelTHXLevelo>([](CMoxelTHXLevelo& w) { return w.CallSlot6(5, 6, 7, 8); }), L"thxlevelo@spk.6(5,6,7,8)"},
-        {"speechlift on", Make<CMoxelTHXSpeechlift>(),
-         On<CMoxelTHXSpeechlift>([](CMoxelTHXSpeechlift& w) { return w.SetEnabled(TRUE); }), L"thxspeechlift@spk.3()"},
-        {"speechlift 7", Make<CMoxelTHXSpeechlift>(),
-         On<CMoxelTHXSpeechlift>([](CMoxelTHXSpeechlift& w) { return w.CallSlot7(0.25f); }),
-         L"thxspeechlift@spk.7(0.25)"},
-        {"clarivo 8", Make<CMoxelTHXClarivo>(), On<CMoxelTHXClarivo>([](CMoxelTHXClarivo& w) { return w.CallSlot8(3); }),
-         L"thxclarivo@spk.8(3)"},
-        {"clarivo 9", Make<CMoxelTHXClarivo>(),
-         On<CMoxelTHXClarivo>([](CMoxelTHXClarivo& w) { return w.CallSlot9(9, 10, 11, 12); }),
-         L"thxclarivo@spk.9(9,10,11,12)"},
-        {"clarivo 10", Make<CMoxelTHXClarivo>(),
-         On<CMoxelTHXClarivo>([](CMoxelTHXClarivo& w) { return w.CallSlot10(2.5f); }), L"thxclarivo@spk.10(2.5)"},
-        {"clarivo 11", Make<CMoxelTHXClarivo>(),
-         On<CMoxelTHXClarivo>([](CMoxelTHXClarivo& w) { return w.CallSlot11(4); }), L"thxclarivo@spk.11(4)"},
-        {"subtone on", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.SetEnabled(TRUE); }), L"thxsubtone@spk.3()"},
-        {"subtone 9", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot9(1, 3, 5, 7); }),
-         L"thxsubtone@spk.9(1,3,5,7)"},
-        {"subtone second on", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.SetEnabled2(2); }), L"thxsubtone@spk.10()"},
-        {"subtone second off", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.SetEnabled2(FALSE); }), L"thxsubtone@spk.11()"},
-        {"subtone 12", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot12(12); }), L"thxsubtone@spk.12(12)"},
-        {"subtone 13", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot13(1.25f); }), L"thxsubtone@spk.13(1.25)"},
-        {"subtone 14", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot14(14); }), L"thxsubtone@spk.14(14)"},
-        {"subtone 15", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot15(15, 16, 17, 18); }),
-         L"thxsubtone@spk.15(15,16,17,18)"},
-        {"subtone 16", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot16(-3.0f); }), L"thxsubtone@spk.16(-3)"},
-        {"subtone 17", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot17(17); }), L"thxsubtone@spk.17(17)"},
-        {"subtone 18", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot18(18); }), L"thxsubtone@spk.18(18)"},
-        {"subtone 19", Make<CMoxelTHXSubtone>(),
-         On<CMoxelTHXSubtone>([](CMoxelTHXSubtone& w) { return w.CallSlot19(19); }), L"thxsubtone@spk.19(19)"},
-        {"speaker EQ off", Make<CMoxelTHXSpeakerEQ>(),
-         On<CMoxelTHXSpeakerEQ>([](CMoxelTHXSpeakerEQ& w) { return w.SetEnabled(FALSE); }), L"thxspeakereq@spk.4()"},
-        {"speaker EQ 5", Make<CMoxelTHXSpeakerEQ>(),
-         On<CMoxelTHXSpeakerEQ>([](CMoxelTHXSpeakerEQ& w) { return w.CallSlot5(0xFFFFFFFF); }),
-         L"thxspeakereq@spk.5(4294967295)"},
-        {"speaker mode 3", Make<CMoxelTHXSpeakerMode>(),
-         On<CMoxelTHXSpeakerMode>([](CMoxelTHXSpeakerMode& w) { return w.CallSlot3(3); }), L"thxspeakermode@spk.3(3)"},
-        {"speaker mode 4", Make<CMoxelTHXSpeakerMode>(),
-         On<CMoxelTHXSpeakerMode>([](CMoxelTHXSpeakerMode& w) { return w.CallSlot4(4); }), L"thxspeakermode@spk.4(4)"},
-        {"speaker mode v2 4", Make<CMoxelTHXSpeakerMode_V2>(),
-         On<CMoxelTHXSpeakerMode_V2>([](CMoxelTHXSpeakerMode_V2& w) { return w.CallSlot4(40); }),
-         L"thxspeakermode2@spk.4(40)"},
-        {"speaker mode v2 5", Make<CMoxelTHXSpeakerMode_V2>(),
-         On<CMoxelTHXSpeakerMode_V2>([](CMoxelTHXSpeakerMode_V2& w) { return w.CallSlot5(5, 6); }),
-         L"thxspeakermode2@spk.5(5,6)"},
-        {"equalizer on", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([](CMoxelTHXGraphicEqualizer& w) { return w.SetEnabled(3); }),
-         L"thxeq@spk.10()"},
-        {"equalizer off", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([](CMoxelTHXGraphicEqualizer& w) { return w.SetEnabled(FALSE); }),
-         L"thxeq@spk.11()"},
-        {"equalizer state", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([&](CMoxelTHXGraphicEqualizer& w) { return w.IsEnabled(&on); }),
-         L"thxeq@spk.12(" + Ptr(&on) + L")"},
-        {"equalizer band range", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>(
-             [&](CMoxelTHXGraphicEqualizer& w) { return w.GetBandRangeRaw(15, &f1, &f2, &f3, &f4); }),
-         L"thxeq@spk.4(15," + floats + L")"},
-        {"equalizer band level", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([&](CMoxelTHXGraphicEqualizer& w) { return w.GetBandLevelRaw(2, &f1); }),
-         L"thxeq@spk.5(2," + Ptr(&f1) + L")"},
-        {"equalizer band set", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([](CMoxelTHXGraphicEqualizer& w) { return w.SetBandLevelRaw(0, -0.75f); }),
-         L"thxeq@spk.6(0,-0.75)"},
-        {"equalizer master range", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>(
-             [&](CMoxelTHXGraphicEqualizer& w) { return w.GetMasterRangeRaw(&f1, &f2, &f3, &f4); }),
-         L"thxeq@spk.7(" + floats + L")"},
-        {"equalizer master level", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([&](CMoxelTHXGraphicEqualizer& w) { return w.GetMasterLevelRaw(&f2); }),
-         L"thxeq@spk.8(" + Ptr(&f2) + L")"},
-        {"equalizer master set", Make<CMoxelTHXGraphicEqualizer>(),
-         On<CMoxelTHXGraphicEqualizer>([](CMoxelTHXGraphicEqualizer& w) { return w.SetMasterLevelRaw(6.5f); }),
-         L"thxeq@spk.9(6.5)"},
+        Row<CMoxelTHXPanora>("surround on", [](auto& w) { return w.SetEnabled(7); }, L"thxpanora@spk.3()"),
+        Row<CMoxelTHXPanora>("surround off", [](auto& w) { return w.SetEnabled(FALSE); }, L"thxpanora@spk.4()"),
+        Row<CMoxelTHXPanora>("surround 5", [](auto& w) { return w.CallSlot5(11); }, L"thxpanora@spk.5(11)"),
+        Row<CMoxelTHXPanora>("surround 6", [](auto& w) { return w.CallSlot6(1, 2, 3, 4); },
+            L"thxpanora@spk.6(1,2,3,4)"),
+        Row<CMoxelTHXPanora>("surround 7", [](auto& w) { return w.CallSlot7(-1.5f); }, L"thxpanora@spk.7(-1.5)"),
+        Row<CMoxelTHXPanora>("surround 8", [](auto& w) { return w.CallSlot8(8); }, L"thxpanora@spk.8(8)"),
+        Row<CMoxelTHXLevelo>("levelo off", [](auto& w) { return w.SetEnabled(0); }, L"thxlevelo@spk.4()"),
+        Row<CMoxelTHXLevelo>("levelo 6", [](auto& w) { return w.CallSlot6(5, 6, 7, 8); }, L"thxlevelo@spk.6(5,6,7,8)"),
+        Row<CMoxelTHXSpeechlift>("speechlift on", [](auto& w) { return w.SetEnabled(TRUE); }, L"thxspeechlift@spk.3()"),
+        Row<CMoxelTHXSpeechlift>("speechlift 7", [](auto& w) { return w.CallSlot7(0.25f); },
+            L"thxspeechlift@spk.7(0.25)"),
+        Row<CMoxelTHXClarivo>("clarivo 8", [](auto& w) { return w.CallSlot8(3); }, L"thxclarivo@spk.8(3)"),
+        Row<CMoxelTHXClarivo>("clarivo 9", [](auto& w) { return w.CallSlot9(9, 10, 11, 12); },
+            L"thxclarivo@spk.9(9,10,11,12)"),
+        Row<CMoxelTHXClarivo>("clarivo 10", [](auto& w) { return w.CallSlot10(2.5f); }, L"thxclarivo@spk.10(2.5)"),
+        Row<CMoxelTHXClarivo>("clarivo 11", [](auto& w) { return w.CallSlot11(4); }, L"thxclarivo@spk.11(4)"),
+        Row<CMoxelTHXSubtone>("subtone on", [](auto& w) { return w.SetEnabled(TRUE); }, L"thxsubtone@spk.3()"),
+        Row<CMoxelTHXSubtone>("subtone 9", [](auto& w) { return w.CallSlot9(1, 3, 5, 7); },
+            L"thxsubtone@spk.9(1,3,5,7)"),
+        Row<CMoxelTHXSubtone>("subtone second on", [](auto& w) { return w.SetEnabled2(2); }, L"thxsubtone@spk.10()"),
+        Row<CMoxelTHXSubtone>("subtone second off", [](auto& w) { return w.SetEnabled2(FALSE); },
+            L"thxsubtone@spk.11()"),
+        Row<CMoxelTHXSubtone>("subtone 12", [](auto& w) { return w.CallSlot12(12); }, L"thxsubtone@spk.12(12)"),
+        Row<CMoxelTHXSubtone>("subtone 13", [](auto& w) { return w.CallSlot13(1.25f); }, L"thxsubtone@spk.13(1.25)"),
+        Row<CMoxelTHXSubtone>("subtone 14", [](auto& w) { return w.CallSlot14(14); }, L"thxsubtone@spk.14(14)"),
+        Row<CMoxelTHXSubtone>("subtone 15", [](auto& w) { return w.CallSlot15(15, 16, 17, 18); },
+            L"thxsubtone@spk.15(15,16,17,18)"),
+        Row<CMoxelTHXSubtone>("subtone 16", [](auto& w) { return w.CallSlot16(-3.0f); }, L"thxsubtone@spk.16(-3)"),
+        Row<CMoxelTHXSubtone>("subtone 17", [](auto& w) { return w.CallSlot17(17); }, L"thxsubtone@spk.17(17)"),
+        Row<CMoxelTHXSubtone>("subtone 18", [](auto& w) { return w.CallSlot18(18); }, L"thxsubtone@spk.18(18)"),
+        Row<CMoxelTHXSubtone>("subtone 19", [](auto& w) { return w.CallSlot19(19); }, L"thxsubtone@spk.19(19)"),
+        Row<CMoxelTHXSpeakerEQ>("speaker EQ off", [](auto& w) { return w.SetEnabled(FALSE); }, L"thxspeakereq@spk.4()"),
+        Row<CMoxelTHXSpeakerEQ>("speaker EQ 5", [](auto& w) { return w.CallSlot5(0xFFFFFFFF); },
+            L"thxspeakereq@spk.5(4294967295)"),
+        Row<CMoxelTHXSpeakerMode>("speaker mode 3", [](auto& w) { return w.CallSlot3(3); }, L"thxspeakermode@spk.3(3)"),
+        Row<CMoxelTHXSpeakerMode>("speaker mode 4", [](auto& w) { return w.CallSlot4(4); }, L"thxspeakermode@spk.4(4)"),
+        Row<CMoxelTHXSpeakerMode_V2>("speaker mode v2 4", [](auto& w) { return w.CallSlot4(40); },
+            L"thxspeakermode2@spk.4(40)"),
+        Row<CMoxelTHXSpeakerMode_V2>("speaker mode v2 5", [](auto& w) { return w.CallSlot5(5, 6); },
+            L"thxspeakermode2@spk.5(5,6)"),
+        Row<Eq>("equalizer on", [](auto& w) { return w.SetEnabled(3); }, L"thxeq@spk.10()"),
+        Row<Eq>("equalizer off", [](auto& w) { return w.SetEnabled(FALSE); }, L"thxeq@spk.11()"),
+        Row<Eq>("equalizer state", [&](auto& w) { return w.IsEnabled(&on); }, L"thxeq@spk.12(" + Ptr(&on) + L")"),
+        Row<Eq>("equalizer band range", [&](auto& w) { return w.GetBandRangeRaw(15, &f1, &f2, &f3, &f4); },
+            L"thxeq@spk.4(15," + floats + L")"),
+        Row<Eq>("equalizer band level", [&](auto& w) { return w.GetBandLevelRaw(2, &f1); },
+            L"thxeq@spk.5(2," + Ptr(&f1) + L")"),
+        Row<Eq>("equalizer band set", [](auto& w) { return w.SetBandLevelRaw(0, -0.75f); },
+            L"thxeq@spk.6(0,-0.75)"),
+        Row<Eq>("equalizer master range", [&](auto& w) { return w.GetMasterRangeRaw(&f1, &f2, &f3, &f4); },
+            L"thxeq@spk.7(" + floats + L")"),
+        Row<Eq>("equalizer master level", [&](auto& w) { return w.GetMasterLevelRaw(&f2); },
+            L"thxeq@spk.8(" + Ptr(&f2) + L")"),
+        Row<Eq>("equalizer master set", [](auto& w) { return w.SetMasterLevelRaw(6.5f); },
+            L"thxeq@spk.9(6.5)"),
     };
     CComRef<IUnknown> spk = Endpoint(L"spk");
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The DTS Neo:PC dialog, opened as its owner pages open it: Init with the host's objects,
 // then Open. The Neo:PC output is the S/PDIF endpoint (its rate from Core Audio's device
 // format) or, with only a host device, the device (its rate from the device's S/PDIF part).
-#include "PageHarness.h"
+#include "EncoderPageTest.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -59,18 +59,11 @@ HINSTANCE WINAPI FakeShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWST
     return reinterpret_cast<HINSTANCE>(g_shell.result);
 }
 
-std::wstring Loaded(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text.GetString();
-}
-
-class NeoPCDialog : public PageTest {
+class NeoPCDialog : public EncoderPageTest {
 protected:
     void SetUp() override
     {
-        PageTest::SetUp();
+        EncoderPageTest::SetUp();
         g_shell = ShellCall();
         m_previousShell = SetShellExecute(FakeShellExecute);
     }
@@ -78,7 +71,7 @@ protected:
     {
         Finish();
         SetShellExecute(m_previousShell);
-        PageTest::TearDown();
+        EncoderPageTest::TearDown();
     }
 
     // The device with the host's S/PDIF endpoint, Core Audio's format of it, and the
