@@ -232,9 +232,11 @@ TEST_F(EncoderPage, TheLogosAnswerClicksAlsoWhenCoreAudioLeavesThemEmpty)
     EXPECT_EQ(0, LogoShown(Control(IDC_ENC_DTS_LOGO)));
     ExpectLogoAnswersClicks(IDC_ENC_DDL_LOGO, IDS_DOLBY_LOGO_INFO, IDS_DOLBY_LOGO_CAPTION);
     ExpectLogoAnswersClicks(IDC_ENC_DTS_LOGO, IDS_DTS_LOGO_INFO, IDS_DTS_LOGO_CAPTION);
-    Finish();
+}
 
-    // Without Core Audio, on the device alone: the encoders and Neo:PC on the device.
+TEST_F(EncoderPage, WithoutCoreAudioOnTheDeviceAloneTheLogosShowAndTheNeoPCButtonOpens)
+{
+    // The encoders and Neo:PC on the device.
     CaSimSetInstalled(FALSE);
     EncoderScenario onDevice = BothEncoders(false);
     onDevice.more = L"feature dev ddl on=0\nfeature dev dtsi on=0\nfeature dev upmix on=0 current=0 mode0=1 mode1=11\n";
