@@ -10,6 +10,8 @@
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
 #include "pages/PPEncodeDDL.h"
+#include "pages/PPEncodeDTS.h"
+#include "pages/PPEncoder.h"
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
@@ -37,9 +39,9 @@ PageKind g_kinds[] = {
     Row<CPPSpdifIO>(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
     RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),
     RowWithRestore<CPPDigital>(kDigital, IDD_PP_DIGITAL, 8, KeepRule::NonZero),
-    RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
+    RowWithRestore<CPPEncoder>(kEncoder, IDD_PP_ENCODER, 9, KeepRule::ExactlyOne),
     RowWithRestore<CPPEncodeDDL>(kEncodeDDL, IDD_PP_ENCODE_DDL, 9, KeepRule::ExactlyOne),
-    RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),
+    RowWithRestore<CPPEncodeDTS>(kEncodeDTS, IDD_PP_ENCODE_DTS, 9, KeepRule::ExactlyOne),
     Row<CPPHDMI>(kHdmi,          IDD_PP_HDMI,       10, KeepRule::NonZero),
 };
 const int kKindCount = int(sizeof(g_kinds) / sizeof(g_kinds[0]));

@@ -299,21 +299,9 @@ LRESULT CPPEncodeDDL::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == CCallbackWndDDL::s_uMonitorStatusMsg)
         UpdateControls(wParam, lParam);
-    else if (message == WM_LBUTTONUP && OnLogo(lParam))
+    else if (message == WM_LBUTTONUP && ClickOnControl(*this, m_logo, lParam))
         OnLogoClick();
     return CPropertyPage::WindowProc(message, wParam, lParam);
-}
-
-bool CPPEncodeDDL::OnLogo(LPARAM point) const
-{
-    if (!m_logo.GetSafeHwnd())
-        return false;
-    CRect rect;
-    m_logo.GetWindowRect(rect);
-    ScreenToClient(rect);
-    int x = int(LOWORD(point));
-    int y = int(HIWORD(point));
-    return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
 }
 
 void CPPEncodeDDL::OnLogoClick()

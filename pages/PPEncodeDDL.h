@@ -118,7 +118,6 @@ private:
     // switches saved under key, unless the model's own switch put the decoders back already
     // (savedBefore: decoder backups were stored before that switch, and are gone now).
     void RestoreSaved(const CString& key, bool savedBefore);
-    bool OnLogo(LPARAM point) const;
     void OnLogoClick();
 
     CButton m_enable;

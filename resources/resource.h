@@ -190,3 +190,26 @@
 #define IDS_NEOPC_PANEL_CAPTION     50    // caption of the control panel's failure box
 #define IDS_ENCODER_NO_LIBRARY      402   // a library was not found
 #define IDS_NEOPC_RATE_UNSUPPORTED  481   // the notice
+
+// ---- The combined encoder page (610) and the DTS Interactive page (611) ----
+#define IDS_DTS_LOGO_CAPTION        49    // caption of the DTS logo's message box
+#define IDS_ENCODER_OFF             52    // the combined page's "off" radio (a failure follows it)
+#define IDS_DTS_LOGO_INFO           1001  // text of the DTS logo's message box
+
+#define IDC_ENC_OFF                 2405  // combined page: encoding off (radio; shows a failure)
+#define IDC_ENC_DDL                 2406  // ... Dolby Digital Live (radio)
+#define IDC_ENC_DTS                 2407  // ... DTS Interactive (radio)
+#define IDC_ENC_DTS_NOTE            2410  // ... note on DTS Interactive (with 2440)
+#define IDC_ENC_DTS_LOGO            2411  // ... DTS logo (bitmap static, clicks reach the page)
+#define IDC_ENC_DDL_LOGO            2420  // ... Dolby logo (bitmap static, clicks reach the page)
+#define IDC_ENC_DDL_SETTINGS        2421  // ... opens the Dolby Digital Live output dialog
+#define IDC_ENC_NEOPC_SETTINGS      2430  // ... opens the DTS Neo:PC dialog
+#define IDC_ENC_NEOPC_LABEL         2431  // ... label of 2430
+#define IDC_ENC_DTS_SETTINGS        2440  // ... opens the DTS Interactive output dialog
+#define IDC_ENC_DTS_LABEL           2441  // ... label of 2440
+#define IDC_DTS_LOGO                2702  // DTS page: logo (bitmap static, clicks reach the page)
+#define IDC_DTS_ENABLE              2703  // ... encoding on (check box)
+#define IDC_DTS_NEOPC_LABEL         2704  // ... label of 2705
+#define IDC_DTS_NEOPC_SETTINGS      2705  // ... opens the DTS Neo:PC dialog
+#define IDC_DTS_OUTPUT_LABEL        2706  // ... label of 2707
+#define IDC_DTS_OUTPUT_SETTINGS     2707  // ... opens the DTS Interactive output dialog

@@ -28,19 +28,29 @@ const wchar_t kScenario[] =
     L"feature spk speakersex mode0=7point1 mode1=stereo mode2=5point1 mode3=headphones current=1\n"
     L"feature dev hdmi on=1 out0.modes=0,1 out0.mode=1 out0.setting1=1 out0.setting2=0 out0.mask=0x3F"
     L" in0.modes=0,1,2,3 in0.mode=0 in0.on=1\n"
-    // Real-time encoding: the device's ASIO device offers Dolby Digital Live and DTS
-    // Interactive, and its S/PDIF output endpoint has both encoders, a speaker list with a
-    // five-speaker mode and an upmix with DTS Neo:PC.
+    // Real-time encoding: the S/PDIF output endpoint has a speaker list with a five-speaker
+    // mode and an upmix with DTS Neo:PC, as the speakers have (so that the host's endpoint
+    // leads to a Neo:PC output); the encoders follow (kBothEncoders, kDTSOnly).
     L"endpoint spdif device=dev nodetype={DFF21FE5-F70F-11D0-B917-00A0C9223196}\n"
-    L"feature spdif ddl on=0\n"
-    L"feature spdif dtsi on=0\n"
     L"feature spdif speakersex mode0=stereo mode1=5point1 mode2=7point1 current=0\n"
     L"feature spdif upmix on=0 current=0 mode0=1 mode1=11 mode1.modes=0,1 mode1.rates=0,1 mode1.mode=0"
     L" mode1.min=-10 mode1.max=10 mode1.step=0.5 mode1.level=0\n"
-    L"asio card guid={8A36B2D0-51E7-4C8E-9C1D-2E1B5F6A7C80} id=\"0004\" encoders=ddl,dtsi latencies=480,960\n"
+    L"feature spk upmix on=0 current=0 mode0=1 mode1=11 mode1.modes=0,1 mode1.rates=0,1 mode1.mode=0"
+    L" mode1.min=-10 mode1.max=10 mode1.step=0.5 mode1.level=0\n"
     // A digital I/O jack that works as an output (type 64) or an input (type 128); the jack
     // page switches it.
     L"feature dev jacks jack0.functions=64,128 jack0.function=0\n";
+
+// The device's ASIO device offers Dolby Digital Live and DTS Interactive, both on the
+// S/PDIF output: the combined encoder page.
+const wchar_t kBothEncoders[] =
+    L"feature spdif ddl on=0\n"
+    L"feature spdif dtsi on=0\n"
+    L"asio card guid={8A36B2D0-51E7-4C8E-9C1D-2E1B5F6A7C80} id=\"0004\" encoders=ddl,dtsi latencies=480,960\n";
+// DTS-only hardware: the DTS Interactive page in the encoder's place.
+const wchar_t kDTSOnly[] =
+    L"feature spdif dtsi on=0\n"
+    L"asio card guid={8A36B2D0-51E7-4C8E-9C1D-2E1B5F6A7C80} id=\"0004\" encoders=dtsi latencies=960\n";
 
 // The endpoints as Windows Core Audio sees them: a stereo device format on the speakers,
 // and the S/PDIF output as a digital output of the same device interface.
@@ -56,7 +66,7 @@ const wchar_t kCoreAudioScenario[] =
 
 } // namespace
 
-bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoint)
+bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoint, bool dtsOnly)
 {
     wchar_t path[MAX_PATH];
     PathCombineW(path, folder, L"MoxelSvc.dll");
@@ -76,7 +86,7 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
     // "NoShow" hides the speaker list: the headphone page then offers its headphone switch.
     if (noShow)
         setNoShow_(1);
-    if (!load(kScenario)) {
+    if (!load(kScenario) || !load(dtsOnly ? kDTSOnly : kBothEncoders)) {
         wprintf(L"The demo scenario was refused: %ls\n", lastError());
         return false;
     }

@@ -14,8 +14,9 @@ public:
 
     // Sets up the simulated device and its Core Audio endpoint; FALSE when the simulator is
     // not available. noShow sets "NoShow" until Close. The endpoint object handed out is the
-    // speakers' ("spk", the host's), or the S/PDIF output's ("spdif").
-    bool Open(const wchar_t* folder, bool noShow = false, const wchar_t* endpoint = L"spk");
+    // speakers' ("spk", the host's), or the S/PDIF output's ("spdif"). The device offers
+    // both real-time encoders, or with dtsOnly DTS Interactive alone.
+    bool Open(const wchar_t* folder, bool noShow = false, const wchar_t* endpoint = L"spk", bool dtsOnly = false);
     void Close();
     // Waits until the simulated server has delivered its pending events and let go of the
     // module's sinks (it releases them a while after an unadvise): the module may be

@@ -1,15 +1,16 @@
 // Demo host: does what the module's host application does, on the simulated device.
 //
-//   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow]
+//   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow] [--dtsonly]
 //
 // Initialises COM, loads Quennet.dll from its own folder, prints the Windows version it runs
 // under (as GetVersionExW reports it to the module), optionally switches the language,
 // calls PPInit with a parent window, the simulated device and endpoint objects and the flags
-// (default FBF: every page bit but the combined encoder page's, 0x40, see kDefaultFlags),
+// (default FFF: every page bit),
 // shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
 // and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
 // per page and closes the sheet by itself. --noshow sets the machine's "NoShow" switch (the
-// speaker list hidden) while the demo runs.
+// speaker list hidden) while the demo runs. --dtsonly gives the device DTS Interactive as its
+// only real-time encoder, so that the DTS Interactive page takes the encoder's place.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -34,18 +35,16 @@ struct Exports {
     PFN_PPUnInit unInit = nullptr;
 };
 
-// Every page bit but 0x40. The demo device's host endpoint is not its encoding output, so
-// the combined encoder page would find only Dolby Digital Live there and leave its place to
-// the Dolby Digital Live page (0x80); as long as the module has no combined page, a request
-// for 0x40 gives no encoder page at all and 0x80 is then not looked at. Asking for 0x80
-// shows the page that a user of this device sees.
-const DWORD kDefaultFlags = 0xFBF;
+// Every page bit. The encoder family shows the combined encoder page on the demo device, or
+// the DTS Interactive page in its place with --dtsonly.
+const DWORD kDefaultFlags = 0xFFF;
 
 struct Options {
     DWORD flags = kDefaultFlags;
     LANGID language = 0;
     std::wstring screenshotDir;
     bool noShow = false;
+    bool dtsOnly = false;
 };
 
 const UINT_PTR kShotTimer = 1;
@@ -71,6 +70,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options)
             options.screenshotDir = argv[++i];
         else if (arg == L"--noshow")
             options.noShow = true;
+        else if (arg == L"--dtsonly")
+            options.dtsOnly = true;
         else
             return false;
     }
@@ -163,7 +164,7 @@ int Run(const Options& options)
     PathCombineW(modulePath, folder, L"Quennet.dll");
 
     DemoDevice device;
-    if (!device.Open(folder, options.noShow)) {
+    if (!device.Open(folder, options.noShow, L"spk", options.dtsOnly)) {
         wprintf(L"The simulated device could not be set up; the module gets no device objects.\n");
     }
 
@@ -227,7 +228,7 @@ int wmain(int argc, wchar_t** argv)
     setvbuf(stdout, nullptr, _IONBF, 0);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow]\n");
+        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow] [--dtsonly]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};

@@ -25,3 +25,19 @@ inline HINSTANCE LogoModule()
     CWinApp* app = AfxGetApp();
     return app ? app->m_hInstance : nullptr;
 }
+
+// Whether a click at point (a mouse message's lParam: x in the low word, y in the high
+// word, unsigned, in window's client coordinates) lies on control, its right and bottom
+// edges included. A logo static without SS_NOTIFY lets its clicks reach the window under
+// it, which answers them. false when the control is missing.
+inline bool ClickOnControl(const CWnd& window, const CWnd& control, LPARAM point)
+{
+    if (!control.GetSafeHwnd())
+        return false;
+    CRect rect;
+    control.GetWindowRect(rect);
+    window.ScreenToClient(rect);
+    int x = int(LOWORD(point));
+    int y = int(HIWORD(point));
+    return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
+}

@@ -104,6 +104,20 @@ protected:
         CoreAudio(kEncoderEndpoints);
     }
 
+    // After a scenario whose page or dialog is gone: lets go of the host's objects, checks
+    // that nothing of the device is left alive, and starts the simulator and the backups
+    // afresh for the next scenario.
+    void EndScenario()
+    {
+        ReleaseHost();
+        Settle();
+        EXPECT_EQ(0, SimLiveObjects()) << "every device object released";
+        EXPECT_EQ(0, SimLiveSinks());
+        SimReset();
+        CaSimReset();
+        ClearBackups();
+    }
+
     static void ClearBackups() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Norvane Labs\\Bitriver"); }
 
     // A value of the encoder backups under "...\Bitriver\Encoder\<key>": its DWORD, or
@@ -159,5 +173,32 @@ protected:
         CString text;
         text.LoadString(id);
         return text.GetString();
+    }
+
+    // Clicks on the corners of a logo static of the shown page and just outside them: the
+    // page answers those on the logo, its right and bottom edges included, with a message
+    // box of the text and caption given.
+    void ExpectLogoAnswersClicks(int logo, UINT text, UINT caption)
+    {
+        RECT rect = Rect(logo);
+        ASSERT_LT(rect.left, rect.right);
+        const struct {
+            LONG x;
+            LONG y;
+            bool shows;
+        } clicks[] = {
+            {rect.right, rect.bottom, true},
+            {rect.left, rect.top, true},
+            {rect.right + 1, rect.bottom, false},
+            {rect.left, rect.bottom + 1, false},
+        };
+        for (const auto& click : clicks) {
+            std::wstring shown =
+                WithMessageBox([&] { SendMessageW(m_page, WM_LBUTTONUP, 0, MAKELPARAM(click.x, click.y)); });
+            EXPECT_EQ(click.shows ? Loaded(text) : L"", shown) << "logo " << logo << " at " << click.x << "," << click.y;
+            if (click.shows) {
+                EXPECT_EQ(Loaded(caption), LastMessageBoxCaption());
+            }
+        }
     }
 };

@@ -383,26 +383,7 @@ TEST_F(DDLPage, RestoreStopsEveryMonitoringAndRestoresTheDecodersOnlyWhenThatWor
 TEST_F(DDLPage, AClickOnTheLogoEdgesIncludedTellsWhatItStandsFor)
 {
     ShowPage();
-    RECT logo = Rect(IDC_DDL_LOGO);
-    ASSERT_LT(logo.left, logo.right);
-    const struct {
-        LONG x;
-        LONG y;
-        bool shows;
-    } clicks[] = {
-        {logo.right, logo.bottom, true},
-        {logo.left, logo.top, true},
-        {logo.right + 1, logo.bottom, false},
-        {logo.left, logo.bottom + 1, false},
-    };
-    for (const auto& click : clicks) {
-        std::wstring text = WithMessageBox(
-            [&] { SendMessageW(m_page, WM_LBUTTONUP, 0, MAKELPARAM(click.x, click.y)); });
-        EXPECT_EQ(click.shows ? Loaded(IDS_DOLBY_LOGO_INFO) : L"", text) << click.x << "," << click.y;
-        if (click.shows) {
-            EXPECT_EQ(Loaded(IDS_DOLBY_LOGO_CAPTION), LastMessageBoxCaption());
-        }
-    }
+    ExpectLogoAnswersClicks(IDC_DDL_LOGO, IDS_DOLBY_LOGO_INFO, IDS_DOLBY_LOGO_CAPTION);
 }
 
 TEST_F(DDLPage, WithoutCoreAudioTheLogoShowsAndGoesWithEachWindow)

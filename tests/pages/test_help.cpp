@@ -8,6 +8,8 @@
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
 #include "pages/PPEncodeDDL.h"
+#include "pages/PPEncodeDTS.h"
+#include "pages/PPEncoder.h"
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
@@ -48,7 +50,9 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature spk headphone ids=1 setting1=0\n"
            L"feature dev hdmi out0.mode=0\n"
            L"feature spk ddl on=0\n"
-           L"feature dev jacks jack0.functions=64,128\n");
+           L"feature dev jacks jack0.functions=64,128\n"
+           L"feature spk dtsi on=0\n"
+           L"feature spk upmix on=0 current=0 mode0=11\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -64,6 +68,8 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
         {"Dolby Digital Live", &Made<CPPEncodeDDL>, 607, &InitOf<CPPEncodeDDL>},
         {"jack", &Made<CPPJack>, 602, &InitOf<CPPJack>},
+        {"DTS Interactive", &Made<CPPEncodeDTS>, 611, &InitOf<CPPEncodeDTS>},
+        {"combined encoder", &Made<CPPEncoder>, 610, &InitOf<CPPEncoder>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {
