@@ -499,6 +499,24 @@ TEST_F(NeoPCDialog, ReopeningKeepsOneOfEverything)
         // The Neo:PC mode and the upmix, advised once.
         EXPECT_EQ(2, SimLiveSinks());
     }
+
+    // A window may also go with its owner, without DestroyWindow: the next opening still
+    // follows Core Audio's notifications.
+    CWnd owner;
+    owner.Attach(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(m_dialog->Init(m_device, m_endpoint));
+    ASSERT_TRUE(m_dialog->Open(&owner));
+    ::DestroyWindow(owner.Detach());
+    Settle();
+    ASSERT_EQ(nullptr, m_dialog->GetSafeHwnd());
+    EXPECT_EQ(0, CaSimNotificationClients()) << "the client went with its window";
+    ASSERT_TRUE(m_dialog->Init(m_device, m_endpoint));
+    Open();
+    EXPECT_EQ(1, CaSimNotificationClients());
+    ASSERT_FALSE(Visible(IDC_NEOPC_NOTICE));
+    CoreAudio(L"property {sim}.spdif deviceformat rate=96000\n");
+    Settle();
+    EXPECT_TRUE(Visible(IDC_NEOPC_NOTICE)) << "the new format reached the new window";
 }
 
 TEST_F(NeoPCDialog, WithoutCoreAudioTheDeviceEnumeratorReportsTheMonitoringStatus)
