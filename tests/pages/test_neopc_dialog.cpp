@@ -185,7 +185,8 @@ TEST_F(NeoPCDialog, TheRateOfTheOutputDecidesWhetherNeoPCIsOffered)
         {"S/PDIF output at 44100, Neo:PC only 48000", true, L"feature dev spdif outputs=1 out0.modes=7,6", L"1", 44100,
          false},
         {"a code above 9 leaves the rate", true, L"feature dev spdif outputs=1 out0.modes=6,12", L"0", 44100, true},
-        {"no S/PDIF output", true, L"feature dev spdif outputs=0", L"0,1", 0, false},
+        {"no S/PDIF output: the input is not asked", true, L"feature dev spdif outputs=0\nfeature dev spdifinrate rate=2",
+         L"0,1", 0, false},
         {"S/PDIF input at 48000", true, L"feature dev spdifinrate rate=2", L"1", 48000, true},
         {"S/PDIF input at 96000", true, L"feature dev spdifinrate rate=3", L"0,1", 96000, false},
         {"S/PDIF input code unknown", true, L"feature dev spdifinrate rate=5", L"0,1", 0, false},
@@ -371,6 +372,14 @@ TEST_F(NeoPCDialog, DeviceEventsRefreshTheSliderOrTheWholeDialog)
     Settle();
     EXPECT_EQ(5, SliderPos());
     EXPECT_FALSE(Checked(IDC_NEOPC_ENABLE));
+    // A level that cannot be read any more: the slider and its labels go disabled.
+    ASSERT_TRUE(SimInjectFailure(L"neopc@spdif#1", 9, E_FAIL, 1));
+    EXPECT_EQ(1, SimRaiseEvent(L"upmixmode@spdif#1", MOXEL_EVENT_UPMIX, MOXEL_CODE_NEOPC_LEVEL, 0));
+    Settle();
+    EXPECT_FALSE(Enabled(IDC_NEOPC_LEVEL));
+    EXPECT_FALSE(Enabled(IDC_NEOPC_LEVEL_LOW));
+    EXPECT_FALSE(Enabled(IDC_NEOPC_LEVEL_HIGH));
+    EXPECT_TRUE(Checked(IDC_NEOPC_MODE0));
 
     // Any other event: everything.
     const struct {
@@ -422,6 +431,7 @@ TEST_F(NeoPCDialog, CoreAudioNotificationsCountOnlyForTheNeoPCEndpointAndItsForm
     ASSERT_TRUE(Checked(IDC_NEOPC_ENABLE));
 
     const PROPERTYKEY otherKey = kPKeyAudioEndpointFormFactor;
+    const PROPERTYKEY otherId = {kPKeyAudioEngineDeviceFormat.fmtid, 1};
     const struct {
         const char* name;
         int kind;
@@ -433,6 +443,7 @@ TEST_F(NeoPCDialog, CoreAudioNotificationsCountOnlyForTheNeoPCEndpointAndItsForm
         {"the endpoint's state, in other letters", CASIM_STATE_CHANGED, L"{SIM}.SPDIF", nullptr, true},
         {"the endpoint removed", CASIM_DEVICE_REMOVED, L"{sim}.spdif", nullptr, true},
         {"another property", CASIM_PROPERTY_CHANGED, L"{sim}.spdif", &otherKey, false},
+        {"another property of the format's set", CASIM_PROPERTY_CHANGED, L"{sim}.spdif", &otherId, false},
         {"another endpoint's format", CASIM_PROPERTY_CHANGED, L"{other}.out", nullptr, false},
         {"the format", CASIM_PROPERTY_CHANGED, L"{Sim}.Spdif", nullptr, true},
     };
@@ -499,6 +510,24 @@ TEST_F(NeoPCDialog, ReopeningKeepsOneOfEverything)
         // The Neo:PC mode and the upmix, advised once.
         EXPECT_EQ(2, SimLiveSinks());
     }
+
+    // A window may also go with its owner, without DestroyWindow: the next opening still
+    // follows Core Audio's notifications.
+    CWnd owner;
+    owner.Attach(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(m_dialog->Init(m_device, m_endpoint));
+    ASSERT_TRUE(m_dialog->Open(&owner));
+    ::DestroyWindow(owner.Detach());
+    Settle();
+    ASSERT_EQ(nullptr, m_dialog->GetSafeHwnd());
+    EXPECT_EQ(0, CaSimNotificationClients()) << "the client went with its window";
+    ASSERT_TRUE(m_dialog->Init(m_device, m_endpoint));
+    Open();
+    EXPECT_EQ(1, CaSimNotificationClients());
+    ASSERT_FALSE(Visible(IDC_NEOPC_NOTICE));
+    CoreAudio(L"property {sim}.spdif deviceformat rate=96000\n");
+    Settle();
+    EXPECT_TRUE(Visible(IDC_NEOPC_NOTICE)) << "the new format reached the new window";
 }
 
 TEST_F(NeoPCDialog, WithoutCoreAudioTheDeviceEnumeratorReportsTheMonitoringStatus)
@@ -517,6 +546,9 @@ TEST_F(NeoPCDialog, WithoutCoreAudioTheDeviceEnumeratorReportsTheMonitoringStatu
     scenario.dtsi = L"on=0";
     scenario.more = L"feature dev spdifinrate rate=2\n";
     ASSERT_TRUE(PrepareDevice(scenario));
+    const LONG sinks = SimLiveSinks();
+    ASSERT_TRUE(m_dialog->Init(m_device, nullptr));
+    EXPECT_EQ(sinks, SimLiveSinks()) << "one monitor object, advised once";
     Open();
     ASSERT_FALSE(Enabled(IDC_NEOPC_ENABLE));
     ASSERT_TRUE(SimSetValue(L"dtsi@dev", L"on", L"1"));
