@@ -15,6 +15,7 @@
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
+#include "pages/PPJack.h"
 #include "pages/PPSpdifIO.h"
 #include "resources/resource.h"
 
@@ -31,7 +32,7 @@ namespace {
 // One row per page flag, in tab order. A page class fills its row when it joins the module.
 PageKind g_kinds[] = {
     Row<CPPClock>(kClock,        IDD_PP_CLOCK,      1,  KeepRule::NonZero),
-    RowWithoutClass(kJack,       IDD_PP_JACK,       2,  KeepRule::NonZero),
+    RowWithRestore<CPPJack>(kJack, IDD_PP_JACK,     2,  KeepRule::NonZero),
     WithCustomise<CPPHP>(RowWithRestore<CPPHP>(kHeadphones, IDD_PP_HEADPHONES, 3, KeepRule::NonZero)),
     Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
     Row<CPPDecoder>(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),

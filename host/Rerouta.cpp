@@ -42,6 +42,11 @@ BOOL ReroutaGetRenderEp(LPWSTR buffer, UINT size) { return GetValue(L"RenderEp",
 BOOL ReroutaSetRender(LPCWSTR text) { return SetValue(L"Render", text); }
 BOOL ReroutaGetRender(LPWSTR buffer, UINT size) { return GetValue(L"Render", buffer, size); }
 
+DWORD ReroutaGetStartUp()
+{
+    return CRegApi(HKEY_CURRENT_USER).ReadDword(EngineKey(), L"StartUp", 65535, TRUE);
+}
+
 BOOL ReroutaGetSessionKey(LPCWSTR session, LPWSTR buffer, UINT size)
 {
     if (!session || !*session || !buffer || size == 0) return FALSE;

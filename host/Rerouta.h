@@ -15,6 +15,9 @@ BOOL ReroutaGetRenderEp(LPWSTR buffer, UINT size);
 BOOL ReroutaSetRender(LPCWSTR text);
 BOOL ReroutaGetRender(LPWSTR buffer, UINT size);
 
+// The engine's "StartUp" value, which the module only reads; 65535 when it is absent.
+DWORD ReroutaGetStartUp();
+
 // The registry key of a session: "...\Session\<session>". FALSE for a NULL or empty
 // session name, a NULL buffer or a buffer too small for the key.
 BOOL ReroutaGetSessionKey(LPCWSTR session, LPWSTR buffer, UINT size);

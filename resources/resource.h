@@ -154,6 +154,27 @@
 #define IDC_DDLDLG_OK               2816  // ... OK
 #define IDC_DTSIDLG_OK              2817  // DTS Interactive output dialog: OK
 
+// Jack page (602)
+#define IDS_JACK_FUNCTION_64    212   // jack page: the label of a jack function of type 64
+#define IDS_JACK_FUNCTION_128   213   // jack page: the label of a jack function of type 128
+#define IDC_JACK_LABEL          2111  // jack page: text that belongs with the switch
+#define IDC_JACK_ON             2113  // jack page: switch value 1 (radio)
+#define IDC_JACK_OFF            2114  // jack page: switch value 0 (radio)
+
+// ---- Microphone sub-pages ----
+#define IDD_MIC_AMBRIX          623   // Ambrix microphone reverb (child of the microphone effects page)
+#define IDS_AMBRIX_ENVIRONMENT  228   // Ambrix sub-page: name of the reverb's one environment
+#define IDC_AMBRIX_ON           3130  // Ambrix sub-page: reverb on (check box)
+#define IDC_AMBRIX_ENVIRONMENT  3131  // Ambrix sub-page: environment (drop-down list)
+#define IDC_AMBRIX_LEVEL        3132  // Ambrix sub-page: reverb level, 0 to 10 (slider)
+#define IDC_AMBRIX_LEVEL_TEXT   3133  // Ambrix sub-page: reverb level in percent (text)
+#define IDD_MIC_TEST            624   // microphone test on the device's own playback path (child)
+#define IDS_MICTEST_START       226   // microphone test: toggle caption while not monitoring
+#define IDS_MICTEST_STOP        227   // microphone test: toggle caption while monitoring
+#define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
+#define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
+#define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)
+
 // ---- The DTS Neo:PC dialog (609) ----
 #define IDD_DTS_NEOPC               609
 #define IDC_NEOPC_LOGO              2502  // logo (bitmap static, shown without Core Audio)

@@ -26,14 +26,15 @@
 //   for it).
 // - GetDefaultAudioEndpoint gives the first active endpoint of the flow, whatever the role
 //   (E_NOTFOUND when there is none).
-// - What is not modelled fails cleanly: E_NOTIMPL for Activate, STG_E_ACCESSDENIED for
-//   writes, E_NOINTERFACE for other interfaces. Objects whose endpoint was removed
-//   (CaSimReset) answer E_NOTFOUND.
+// - What is not modelled fails cleanly: E_NOTIMPL for Activate of anything but
+//   IDeviceTopology (below), STG_E_ACCESSDENIED for writes, E_NOINTERFACE for other
+//   interfaces. Objects whose endpoint was removed (CaSimReset) answer E_NOTFOUND.
 // - The calls are logged as "<call>(<arguments>) = <hr>": CreateInstance(<interface>),
 //   EnumAudioEndpoints(<flow>,<mask>), Item(<index>), GetDefaultAudioEndpoint(<flow>,<role>),
 //   GetDevice(<id>), GetId(<id>),
 //   OpenPropertyStore(<id>,<access>), GetValue(<id>,<property>), QueryInterface(<id>,
-//   IMMEndpoint), GetDataFlow(<id>), Activate(<id>), RegisterEndpointNotificationCallback,
+//   IMMEndpoint), GetDataFlow(<id>), Activate(<id>,<interface>),
+//   RegisterEndpointNotificationCallback,
 //   UnregisterEndpointNotificationCallback, and the calls that fail cleanly under their own
 //   names. The Core Audio calls have a log of their own (CaSimGetCallLog), apart from the
 //   device server's.
@@ -65,6 +66,47 @@
 //   endpoint {other}.hdmi
 //   property {sim}.spk deviceformat channels=6 mask=0x3F
 //   property {sim}.spk description value="Speakers"
+//
+// The device topology. IMMDevice::Activate gives every endpoint an IDeviceTopology with
+// one connector (index 0, the endpoint's own, named "Endpoint"). The statements below join
+// it to the adapter-side connector of a graph of the adapter's parts; without them it is
+// joined to nothing (GetConnectedTo: E_NOTFOUND).
+//
+//   topology <endpoint id> [adapter=N]
+//       The endpoint's graph; its connector 0 is joined to part N, by default the first
+//       part given, which is joined back to it.
+//   part <endpoint id> <local id> connector [name="..."] [flow=in|out] [to=N,N,...]
+//   part <endpoint id> <local id> subunit [name="..."] [to=N,N,...] [agc=0|1] [mute=0|1] [selector=N]
+//       A part of the graph (default name "Part <local id>"). to= lists the parts the
+//       signal goes to next: EnumPartsOutgoing gives them in that order, and
+//       EnumPartsIncoming of a part gives the parts whose to= names it, in statement order;
+//       a part without such neighbours answers E_NOTFOUND, as on Windows. A connector's
+//       flow defaults to the endpoint's way: out for a capture endpoint, in for a render
+//       one (the endpoint's own connector has the other). A subunit offers, through
+//       IPart::Activate and as control interfaces in this order, IAudioAutoGainControl
+//       (agc: enabled), IAudioMute (mute) and IAudioInputSelector (selector: the local id
+//       selected) for the keys given; their setters change the value and tell the
+//       receivers registered on the part (IPart::RegisterControlChangeCallback, kept with a
+//       reference until unregistered or CaSimReset) on the simulator's thread, with this
+//       process as the sender and the setter's event context.
+//
+// The topology's calls are logged as "<interface>::<method>(<target>[,<arguments>])" (for
+// example "IPart::GetName({sim}.mic#3)", "IAudioAutoGainControl::SetEnabled({sim}.mic#3,1,
+// {00000000-0000-0000-0000-000000000000})"), and IMMDevice::Activate as "Activate(<id>,
+// <interface>)". The target of a part is "<endpoint id>#<local id>", that of the topology
+// and of the endpoint's connector the endpoint's id. A fault injected for an endpoint's id
+// (CaSimInjectFailure) also covers the parts of its topology. Calls of IPart,
+// IPartsList, IConnector, IControlInterface and the three controls are logged under
+// their own names; GetGlobalId, GetSubType, GetTopologyObjects, GetType, ConnectTo,
+// Disconnect, the ...IdConnectedTo pair, GetSubunit, GetPartById and GetSignalPath are not
+// modelled (E_NOTIMPL). The topology's objects count among CaSimLiveObjects.
+//
+// Example:
+//   endpoint {sim}.mic flow=capture
+//   topology {sim}.mic
+//   part {sim}.mic 1 connector name="Bridge"
+//   part {sim}.mic 2 subunit name="AGC" to=1 agc=0
+//   part {sim}.mic 3 connector name="Digital In" to=2
 #pragma once
 
 #include <windows.h>
@@ -110,7 +152,8 @@ int __cdecl CaSimNotify(int kind, const wchar_t* id, DWORD value, const PROPERTY
 LONG __cdecl CaSimNotificationClients(void);
 
 // Objects of the stand-in in existence (enumerators, collections, devices, property
-// stores); SimLiveObjects counts them too.
+// stores, and the topologies, parts, part lists and controls); SimLiveObjects counts them
+// too.
 LONG __cdecl CaSimLiveObjects(void);
 
 // Number of logged calls named call (NULL: any).
@@ -121,6 +164,20 @@ int __cdecl CaSimGetCallLog(wchar_t* buffer, int size);
 void __cdecl CaSimClearCallLog(void);
 
 #ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+#include <string>
+
+// The whole call log as one text.
+inline std::wstring CaSimCallLog()
+{
+    int length = CaSimGetCallLog(nullptr, 0);
+    std::wstring log(static_cast<size_t>(length) + 1, L'\0');
+    CaSimGetCallLog(&log[0], length + 1);
+    log.resize(static_cast<size_t>(length));
+    return log;
 }
 #endif
 

@@ -49,7 +49,9 @@
 //         exactbitplay    on=0|1                            event 2082 (code 0, value: on)
 //         exactbitrec     on=0|1                            event 2083 (code 0, value: on)
 //         feature         supported={GUID},{GUID}...        IsSupported answers these
-//         mixerregpath    path="..."                        GetRegPath's text
+//         mixerregpath    path="..."                        GetRegPath's text; a path as
+//                                                           long as the buffer fills it
+//                                                           without a NUL
 //         audioprocessing rates=N,N,... rate=N flag=N       one clock (flag default 0);
 //                         clockI.rates= clockI.rate= clockI.flag=  clock number I
 //                                                           event 2068 (code 0, value: rate)
@@ -88,6 +90,26 @@
 //                                                 feature; GetRate, slot 4)
 //       SimSetValue raises the event of a decoder's value with its code, and none for the
 //       S/PDIF part: SimRaiseEvent stands in for a change the device makes by itself.
+//       Wireless audio and zones; they raise no events. Their slots log their arguments and
+//       answer S_OK unless a fault is injected (SimInjectFailure scripts any result):
+//         wirelessctrl    states=N,... seconds=N,...      slot 3 (index, state*, second*):
+//         wirelessctrl2   results=HR,... t=N on=0|1       item <index> of each list, with
+//         wirelessecapp2                                  results' HRESULT (default S_OK);
+//                                                         E_INVALIDARG past the last state.
+//                                                         t is the T number (slot 6 of
+//                                                         wirelessctrl, 7 of the others;
+//                                                         E_NOTIMPL without it); the enable
+//                                                         pair sets on
+//         wirelessrf wirelessremote wirelessstream ecapp wirelesszone wirelesssignal
+//         wirelessresync                                  no keys
+//         zone    count=N reset=HR first=0|1 second=0|1   a zone object: QueryInterface
+//                                                         answers IID_IMoxelZone (unless
+//                                                         first=0) and IID_IMoxelZone2
+//                                                         (unless second=0), both the same
+//                                                         object "zone@<node>"; count is
+//                                                         slot 3's (E_NOTIMPL without it),
+//                                                         reset slot 6's HRESULT
+//       A device's bus may be any number: bus=2, for one, is neither USB, PCI nor HD Audio.
 //       Speaker configuration, headphone settings, HDMI, jacks and playback redirection. A
 //       value left out reads as 0 (unless said otherwise), and a setter stores it:
 //         speakers        (basic speaker configuration; speakersex: the extended one, with
@@ -122,7 +144,11 @@
 //         jacks           jackI.functions=T,{GUID}:T,...    jack I ("jack@<node>#I") and
 //                                                            the functions (type T) it can
 //                                                            take
-//                         jackI.function=N                  its current function
+//                         jackI.function=N                  its current function; SetFunction
+//                                                            raises 2115 (code 0, value: the
+//                                                            index) on the jack, SimSetValue
+//                                                            of it 2115 on the enumerator
+//                                                            ("jacks@<node>")
 //                         jackI.functionif=0                no function interface
 //                                                            ("jackfunctions@<node>#I")
 //                         jackI.aux=N                       an auxiliary interface giving N
@@ -174,6 +200,42 @@
 //                         index as index.
 //   asio <name> ...
 //       An ASIO device of the maker's libraries (sim/LibrarySim.h).
+//   epaudio <endpoint id> ...
+//       The volumes and mutes that the endpoint library gives an endpoint (sim/LibrarySim.h).
+//
+// The mixer devices of the simulated mixer library, sndctlu.dll, have statements of their
+// own in the same text: mixer, mixerdest, mixersource, mixerctrl (sim/MixerSim.h).
+//       Microphone effects. Floats are written as decimals and kept as text that reads back
+//       to the same 32-bit float; the log shows floats by their bits (0x3F000000):
+//         ambrixenv       on=0|1 min=F max=F step=F (default 1) fourth=F (default 0) value=F
+//                         A value left out answers E_NOTIMPL (the range: min or max left
+//                         out). Enable/Disable raise 2077 (code 0x80000100, value 0x80000101
+//                         on / 0x80000102 off), SetValue raises 2077 (code 0x80000401);
+//                         eventid=N raises N instead. SimSetValue of value raises the level
+//                         event, of on nothing.
+//         micreverb       (no keys)                         the 24 setters (even slots 4 to
+//                                                            50) log their value: integers
+//                                                            signed, floats by their bits, a
+//                                                            vector as three; they succeed
+//         efxloopback     offers=<effect>,...               QueryEffect answers TRUE for
+//                                                            these: silencer, pitchshift,
+//                                                            micreverb or an effect {GUID}
+//         silencer        on=0|1                            event 2129, code 0x80000101 on /
+//         pitchshift      on=0|1                            0x80000102 off (pitchshift: 2130);
+//                                                            on left out reads as 0;
+//                                                            pitchshift's slots 6 to 10 log
+//                                                            and succeed. SimSetValue raises
+//                                                            nothing.
+//         voxmorph        presets=<own name>,...            the presets by index ("<Custom>"
+//                                                            marks the user's own); EnumPreset
+//                                                            answers S_FALSE past the last
+//                         current=N (default 0)             GetCurrentPreset's preset
+//                         language=N langN=<name>,...       GetPresetName's names in language
+//                                                            N (the own names without langN)
+//                         Event 8198: SetCurrentPreset code 0x80000003 (value: the index),
+//                         SetLanguage 0x80000002 when the language changes; SimSetValue of
+//                         presets 0x80000001, of language 0x80000002, of current 0x80000003.
+//                         SetParameters keeps its six values as parameters="a,b,c,d,e,f".
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011
@@ -204,7 +266,7 @@ enum SimFaultKind {
 extern "C" {
 #endif
 
-// Empties the model (nodes, faults, call log, and the parts of the other stand-ins: Core
+// Empties the model (nodes, mixer devices, faults, call log, and the parts of the other stand-ins: Core
 // Audio's, CaSimReset, and the maker's libraries', sim/LibrarySim.h), after waiting up to
 // 2 s for pending deliveries, and removes "NoShow" (SimSetNoShow); releases every sink the
 // server still holds. Objects that callers still hold

@@ -12,7 +12,7 @@ namespace {
 
 // The demo's sound device: one PCI device with a speaker endpoint, bit-matched playback, a
 // sample-rate clock, Dolby and DTS decoders, an S/PDIF part with one output and one input,
-// headphone settings, a speaker list and an HDMI part.
+// headphone settings, a speaker list, an HDMI part and a switchable jack.
 const wchar_t kScenario[] =
     L"device dev playback=\"Speakers\" recording=\"Microphone\" bus=1 vendor=0x1102 product=0x0011"
     L" subsys=0x1234 revision=0x0004\n"
@@ -36,7 +36,10 @@ const wchar_t kScenario[] =
     L"feature spdif upmix on=0 current=0 mode0=1 mode1=11 mode1.modes=0,1 mode1.rates=0,1 mode1.mode=0"
     L" mode1.min=-10 mode1.max=10 mode1.step=0.5 mode1.level=0\n"
     L"feature spk upmix on=0 current=0 mode0=1 mode1=11 mode1.modes=0,1 mode1.rates=0,1 mode1.mode=0"
-    L" mode1.min=-10 mode1.max=10 mode1.step=0.5 mode1.level=0\n";
+    L" mode1.min=-10 mode1.max=10 mode1.step=0.5 mode1.level=0\n"
+    // A digital I/O jack that works as an output (type 64) or an input (type 128); the jack
+    // page switches it.
+    L"feature dev jacks jack0.functions=64,128 jack0.function=0\n";
 
 // The device's ASIO device offers Dolby Digital Live and DTS Interactive, both on the
 // S/PDIF output: the combined encoder page.
@@ -76,7 +79,8 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
     auto getDevice = ProcAddress<PFN_SimGetDevice>(sim_, "SimGetDevice");
     auto getEndpoint = ProcAddress<PFN_SimGetEndpoint>(sim_, "SimGetEndpoint");
     setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
-    if (!reset || !load || !lastError || !getDevice || !getEndpoint || !setNoShow_)
+    waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
+    if (!reset || !load || !lastError || !getDevice || !getEndpoint || !setNoShow_ || !waitIdle_)
         return false;
     reset();
     // "NoShow" hides the speaker list: the headphone page then offers its headphone switch.
@@ -96,6 +100,12 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
     return device_ != nullptr;
 }
 
+void DemoDevice::WaitIdle() const
+{
+    if (waitIdle_)
+        waitIdle_(5000);
+}
+
 void DemoDevice::Close()
 {
     if (device_)
@@ -106,6 +116,7 @@ void DemoDevice::Close()
     if (setNoShow_)
         setNoShow_(-1);
     setNoShow_ = nullptr;
+    waitIdle_ = nullptr;
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;

@@ -18,6 +18,10 @@ public:
     // both real-time encoders, or with dtsOnly DTS Interactive alone.
     bool Open(const wchar_t* folder, bool noShow = false, const wchar_t* endpoint = L"spk", bool dtsOnly = false);
     void Close();
+    // Waits until the simulated server has delivered its pending events and let go of the
+    // module's sinks (it releases them a while after an unadvise): the module may be
+    // unloaded only then.
+    void WaitIdle() const;
 
     IUnknown* Device() const { return device_; }
     IUnknown* Endpoint() const { return endpoint_; }
@@ -27,4 +31,5 @@ private:
     IUnknown* endpoint_ = nullptr;
     HMODULE sim_ = nullptr;
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
+    BOOL(__cdecl* waitIdle_)(DWORD) = nullptr;
 };

@@ -212,6 +212,9 @@ int Run(const Options& options)
     pp.removeAll();
     pp.unInit();
     DestroyWindow(parent);
+    // The server still holds the module's sinks for a moment after PPUnInit: unloading the
+    // module before it lets go of them would leave it calling into freed code.
+    device.WaitIdle();
     FreeLibrary(module);
     device.Close();
     return result;

@@ -68,6 +68,11 @@ static_assert(offsetof(QZAUDVOLUMERECORD, eventContext) == 8, "event context at 
 static_assert(offsetof(QZAUDVOLUMERECORD, muted) == 24, "muted flag at byte 24");
 static_assert(offsetof(QZAUDVOLUMERECORD, masterVolume) == 28, "master volume at byte 28");
 
+// The registered window message that announces, to every top-level window, that a global
+// monitoring of an input endpoint started or stopped. Its parameters carry nothing a
+// caller reads.
+inline constexpr wchar_t QZAUDEP_INPUT_MONITOR_MESSAGE[] = L"QZWINMSG_AudioMonitoringStatusChanged_AudioInputEndpoint";
+
 // Callbacks run on the library's threads.
 typedef tagQZAUDENDPOINTRESULT(WINAPI* QZAUDVOLUMECALLBACK)(const QZAUDVOLUMERECORD* record, LONG context);
 typedef tagQZAUDENDPOINTRESULT(WINAPI* QZAUDCONTROLCHANGECALLBACK)(const QZAUDCONTROLCHANGERECORD* record,

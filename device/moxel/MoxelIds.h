@@ -120,6 +120,34 @@ enum : DWORD {
     MOXEL_CODE_SPDIF_OUT_MODE = 0xC0000F01,  // value: the new mode code
 };
 
+// ---- Wireless audio and zones ----
+// Wireless control, three generations (the last for endpoint-centric applications).
+// {248F9F70-F38A-47EF-86A2-5C926A35B555}
+inline constexpr IID IID_IMoxelWirelessCtrl = {0x248F9F70, 0xF38A, 0x47EF, {0x86, 0xA2, 0x5C, 0x92, 0x6A, 0x35, 0xB5, 0x55}};
+// {FBEB5045-19A6-4D6B-A9CB-0E40F288BE90}
+inline constexpr IID IID_IMoxelWirelessCtrl2 = {0xFBEB5045, 0x19A6, 0x4D6B, {0xA9, 0xCB, 0x0E, 0x40, 0xF2, 0x88, 0xBE, 0x90}};
+// {AA6984D2-8E94-43A8-88E1-3D817DA47A2D}
+inline constexpr IID IID_IMoxelWirelessCtrlEndpointCentricApp2 = {0xAA6984D2, 0x8E94, 0x43A8, {0x88, 0xE1, 0x3D, 0x81, 0x7D, 0xA4, 0x7A, 0x2D}};
+// {04340E79-F3C2-4A83-ACC8-60E57440B68C}
+inline constexpr IID IID_IMoxelWirelessRFChannel = {0x04340E79, 0xF3C2, 0x4A83, {0xAC, 0xC8, 0x60, 0xE5, 0x74, 0x40, 0xB6, 0x8C}};
+// {292EF6A5-DAF2-490C-8CFB-E605BA9DB0E7}
+inline constexpr IID IID_IMoxelWirelessRemoteTransport = {0x292EF6A5, 0xDAF2, 0x490C, {0x8C, 0xFB, 0xE6, 0x05, 0xBA, 0x9D, 0xB0, 0xE7}};
+// {FD7F795D-1549-4D17-AA07-9F33D813BA6D}
+inline constexpr IID IID_IMoxelWirelessStreamingEndpoint = {0xFD7F795D, 0x1549, 0x4D17, {0xAA, 0x07, 0x9F, 0x33, 0xD8, 0x13, 0xBA, 0x6D}};
+// {4C07B161-53B8-42E6-9604-916E7FCB0695}
+inline constexpr IID IID_IMoxelForEndpointCentricApp = {0x4C07B161, 0x53B8, 0x42E6, {0x96, 0x04, 0x91, 0x6E, 0x7F, 0xCB, 0x06, 0x95}};
+// {FC5DAAD0-A63D-454F-A69B-E30E381F3297}
+inline constexpr IID IID_IMoxelEndpointWirelessZone = {0xFC5DAAD0, 0xA63D, 0x454F, {0xA6, 0x9B, 0xE3, 0x0E, 0x38, 0x1F, 0x32, 0x97}};
+// {F2E0C7CA-7B99-4269-AD98-A65109F37866}
+inline constexpr IID IID_IMoxelEndpointWirelessSignalStrength = {0xF2E0C7CA, 0x7B99, 0x4269, {0xAD, 0x98, 0xA6, 0x51, 0x09, 0xF3, 0x78, 0x66}};
+// {845B8B2F-C16F-45E7-BF8B-80650B5FEFC0}
+inline constexpr IID IID_IMoxelWirelessResync = {0x845B8B2F, 0xC16F, 0x45E7, {0xBF, 0x8B, 0x80, 0x65, 0x0B, 0x5F, 0xEF, 0xC0}};
+// The two interfaces of a zone object, both reached by QueryInterface of that object.
+// {4C010B6F-852D-4E92-8CAC-AFF55B13E59C}
+inline constexpr IID IID_IMoxelZone = {0x4C010B6F, 0x852D, 0x4E92, {0x8C, 0xAC, 0xAF, 0xF5, 0x5B, 0x13, 0xE5, 0x9C}};
+// {BCD0B54E-C906-41FF-A672-7B732C9A9A3C}
+inline constexpr IID IID_IMoxelZone2 = {0xBCD0B54E, 0xC906, 0x41FF, {0xA6, 0x72, 0x7B, 0x73, 0x2C, 0x9A, 0x9A, 0x3C}};
+
 // ---- Speaker configuration, HDMI, headphone, jack and redirection interfaces ----
 // Basic speaker configuration: mode list, current mode, selection by index.
 // {764D8FF3-530C-4417-A288-4A1E06284711}
@@ -187,6 +215,10 @@ enum : DWORD {
     MOXEL_EVENT_HDMI_INPUT = 2132,   // an HDMI input changed
     MOXEL_EVENT_HDMI = 2133,         // the device's HDMI part changed (its switch)
 };
+// A jack's function changed; raised on the jack and on the jack enumerator.
+enum : DWORD {
+    MOXEL_EVENT_JACK = 2115,
+};
 
 // ---- Upmix, its modes and the monitoring status ----
 // {24A019C9-CC42-4D0A-B2B6-C9B936634D08}
@@ -238,6 +270,45 @@ enum : DWORD {
     MOXEL_CODE_NEOPC_LEVEL = 0xC0003003,
     MOXEL_CODE_NEOPC_MODE = 0xC0003004,     // value: the Neo:PC mode code
     MOXEL_MONITOR_STATUS_VALUE = 0x80000003,
+};
+
+// ---- Microphone effects ----
+// The environmental effect (Ambrix): an on/off switch and a level inside a reported range.
+// {C140B58B-6F84-41D8-87AF-7107370D4E76}
+inline constexpr IID IID_IMoxelAmbrixEnvironment = {0xC140B58B, 0x6F84, 0x41D8, {0x87, 0xAF, 0x71, 0x07, 0x37, 0x0D, 0x4E, 0x76}};
+// The microphone reverb's parameters; also the effect id the effects loop-back is asked for.
+// {E8FE922B-F959-4140-80B8-4DD49469C002}
+inline constexpr IID IID_IMoxelMicReverb = {0xE8FE922B, 0xF959, 0x4140, {0x80, 0xB8, 0x4D, 0xD4, 0x94, 0x69, 0xC0, 0x02}};
+// {2F57766C-6349-41C8-A62E-C40ABA2774CA}
+inline constexpr IID IID_IMoxelEfxLoopBack = {0x2F57766C, 0x6349, 0x41C8, {0xA6, 0x2E, 0xC4, 0x0A, 0xBA, 0x27, 0x74, 0xCA}};
+// The noise silencer; also its effect id.
+// {E466EEA0-FE06-4D26-BB7B-BFFF958589F1}
+inline constexpr IID IID_IMoxelSilencer = {0xE466EEA0, 0xFE06, 0x4D26, {0xBB, 0x7B, 0xBF, 0xFF, 0x95, 0x85, 0x89, 0xF1}};
+// The software pitch shift; also its effect id.
+// {B92DE081-305A-4565-8B11-3738BAE3524E}
+inline constexpr IID IID_IMoxelPitchShift = {0xB92DE081, 0x305A, 0x4565, {0x8B, 0x11, 0x37, 0x38, 0xBA, 0xE3, 0x52, 0x4E}};
+// The voice-effect presets.
+// {BB7F9F09-7011-427B-9172-310CF9DBB473}
+inline constexpr IID IID_IMoxelVoxmorphPreset = {0xBB7F9F09, 0x7011, 0x427B, {0x91, 0x72, 0x31, 0x0C, 0xF9, 0xDB, 0xB4, 0x73}};
+
+// Events of the microphone effects and the codes they carry.
+enum : DWORD {
+    // An environment changed: its switch (MOXEL_CODE_AMBRIX_SWITCH) or its level
+    // (MOXEL_CODE_AMBRIX_LEVEL). Devices report it under either id; both mean the same.
+    MOXEL_EVENT_AMBRIX = 2077,
+    MOXEL_EVENT_AMBRIX_MIC = 2086,
+    MOXEL_EVENT_SILENCER = 2129,     // code: MOXEL_MIC_ON or MOXEL_MIC_OFF
+    MOXEL_EVENT_PITCHSHIFT = 2130,   // code: MOXEL_MIC_ON or MOXEL_MIC_OFF
+    MOXEL_EVENT_VOXMORPH = 8198,     // code: MOXEL_CODE_VOXMORPH_...
+};
+enum : DWORD {
+    MOXEL_MIC_ON = 0x80000101,                // switched on
+    MOXEL_MIC_OFF = 0x80000102,               // switched off
+    MOXEL_CODE_AMBRIX_SWITCH = 0x80000100,    // value: MOXEL_MIC_ON or MOXEL_MIC_OFF
+    MOXEL_CODE_AMBRIX_LEVEL = 0x80000401,     // the level changed
+    MOXEL_CODE_VOXMORPH_LIST = 0x80000001,    // the preset list changed
+    MOXEL_CODE_VOXMORPH_NAMES = 0x80000002,   // the presets' names changed (their language)
+    MOXEL_CODE_VOXMORPH_CURRENT = 0x80000003, // another preset is active
 };
 
 // ---- The S/PDIF input's rate (the DTS Neo:PC dialog, without the S/PDIF part) ----

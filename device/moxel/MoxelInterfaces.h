@@ -295,6 +295,93 @@ struct IMoxelSpeakerCtrl : public IUnknown {
     STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;          // 5
 };
 
+// ---- Wireless audio and zones ----
+// The module passes every argument of these slots through without knowing its meaning;
+// each is one 32-bit value.
+
+// IID_IMoxelWirelessCtrl: the first wireless control.
+struct IMoxelWirelessCtrl : public IUnknown {
+    STDMETHOD(GetEntry)(DWORD index, DWORD* state, DWORD* second) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a) PURE;                                      // 4
+    STDMETHOD(Slot5)(DWORD a) PURE;                                      // 5
+    STDMETHOD(GetTNumber)(DWORD* tNumber) PURE;                          // 6
+    STDMETHOD(Slot7)(DWORD a) PURE;                                      // 7
+    STDMETHOD(Enable)() PURE;                                            // 8
+    STDMETHOD(Disable)() PURE;                                           // 9
+};
+
+// IID_IMoxelWirelessCtrl2 and IID_IMoxelWirelessCtrlEndpointCentricApp2: the later wireless
+// controls, both with these slots.
+struct IMoxelWirelessCtrl2 : public IUnknown {
+    STDMETHOD(GetEntry)(DWORD index, DWORD* state, DWORD* second) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a, DWORD b, DWORD c) PURE;                    // 4
+    STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;                             // 5
+    STDMETHOD(Slot6)(DWORD a, DWORD b) PURE;                             // 6
+    STDMETHOD(GetTNumber)(DWORD* tNumber) PURE;                          // 7
+    STDMETHOD(Slot8)(DWORD a) PURE;                                      // 8
+    STDMETHOD(Enable)() PURE;                                            // 9
+    STDMETHOD(Disable)() PURE;                                           // 10
+};
+
+// IID_IMoxelWirelessRFChannel: radio channel control.
+struct IMoxelWirelessRFChannel : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a, DWORD b) PURE;
+    STDMETHOD(Slot4)(DWORD a) PURE;
+    STDMETHOD(Slot5)(DWORD a) PURE;
+};
+
+// IID_IMoxelWirelessRemoteTransport.
+struct IMoxelWirelessRemoteTransport : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a) PURE;
+    STDMETHOD(Slot4)(DWORD a, DWORD b, DWORD c, DWORD d) PURE;
+    STDMETHOD(Slot5)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e) PURE;
+    STDMETHOD(Slot6)(DWORD a) PURE;
+    STDMETHOD(Slot7)(DWORD a, DWORD b, DWORD c) PURE;
+    STDMETHOD(Slot8)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f) PURE;
+    STDMETHOD(Slot9)(DWORD a) PURE;
+};
+
+// IID_IMoxelWirelessStreamingEndpoint and IID_IMoxelForEndpointCentricApp: the module only
+// attaches them; it calls nothing beyond IUnknown.
+struct IMoxelWirelessStreamingEndpoint : public IUnknown {};
+struct IMoxelForEndpointCentricApp : public IUnknown {};
+
+// IID_IMoxelEndpointWirelessZone.
+struct IMoxelEndpointWirelessZone : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a) PURE;
+    STDMETHOD(Slot4)(DWORD a) PURE;
+    STDMETHOD(Slot5)(DWORD a) PURE;
+};
+
+// IID_IMoxelEndpointWirelessSignalStrength.
+struct IMoxelEndpointWirelessSignalStrength : public IUnknown {
+    STDMETHOD(Slot3)(DWORD a, DWORD b, DWORD c) PURE;
+    STDMETHOD(Slot4)(DWORD a) PURE;
+    STDMETHOD(Slot5)(DWORD a) PURE;
+};
+
+// IID_IMoxelWirelessResync.
+struct IMoxelWirelessResync : public IUnknown {
+    STDMETHOD(Resync)() PURE;  // 3
+};
+
+// IID_IMoxelZone: the first interface of a zone object.
+struct IMoxelZone : public IUnknown {
+    STDMETHOD(GetZoneCount)(DWORD* count) PURE;  // 3
+    STDMETHOD(Slot4)(DWORD a, DWORD b) PURE;     // 4
+    STDMETHOD(Slot5)(DWORD a, DWORD b) PURE;     // 5
+    STDMETHOD(ResetZones)() PURE;                // 6
+};
+
+// IID_IMoxelZone2: the second interface of a zone object; the module uses its slot 7 only.
+struct IMoxelZone2 : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Slot7)(DWORD a) PURE;  // 7
+};
+
 // ---- Speaker configuration ----
 
 // IID_IMoxelSpeakerConfig: the speaker modes of an endpoint or device, by the server's own
@@ -462,6 +549,145 @@ struct IMoxelDTSNeoPC : public IMoxelUpmixMode {
     STDMETHOD(GetLevel)(float* level) PURE;                                                  // 9
     STDMETHOD(SetLevel)(float level) PURE;                                                   // 10
 };
+
+// ---- Console objects ----
+
+// The object a console control (CConsoleControl) is attached to; no page attaches one. Slot
+// 18 gives the device object it belongs to.
+struct IMoxelConsoleObject : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Reserved7)() PURE;
+    STDMETHOD(Reserved8)() PURE;
+    STDMETHOD(Reserved9)() PURE;
+    STDMETHOD(Reserved10)() PURE;
+    STDMETHOD(Reserved11)() PURE;
+    STDMETHOD(Reserved12)() PURE;
+    STDMETHOD(Reserved13)() PURE;
+    STDMETHOD(Reserved14)() PURE;
+    STDMETHOD(Reserved15)() PURE;
+    STDMETHOD(Reserved16)() PURE;
+    STDMETHOD(Reserved17)() PURE;
+    STDMETHOD(GetDevice)(IUnknown** device) PURE;  // 18
+};
+
+// ---- Microphone effects ----
+
+// IID_IMoxelAmbrixEnvironment: an environmental effect. The level is a float inside the
+// range GetRange reports; its fourth value has no use in the module.
+struct IMoxelAmbrixEnvironment : public IUnknown {
+    STDMETHOD(GetRange)(float* minimum, float* maximum, float* step, float* fourth) PURE;  // 3
+    STDMETHOD(GetValue)(float* value) PURE;                                                // 4
+    STDMETHOD(SetValue)(float value) PURE;                                                 // 5
+    STDMETHOD(Enable)() PURE;                                                              // 6
+    STDMETHOD(Disable)() PURE;                                                             // 7
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                                                   // 8
+};
+
+// IID_IMoxelMicReverb: the microphone reverb's parameters, one setter each on the even
+// slots 4 to 50. The slots between them (and slot 3) are the server's; the module does not
+// use them. Levels are signed integers, times and ratios floats.
+struct IMoxelMicReverb : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(SetEnvironment)(LONG index) PURE;                 // 4
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(SetEnvironmentSize)(float size) PURE;             // 6
+    STDMETHOD(Reserved7)() PURE;
+    STDMETHOD(SetEnvironmentDiffusion)(float diffusion) PURE;   // 8
+    STDMETHOD(Reserved9)() PURE;
+    STDMETHOD(SetRoom)(LONG level) PURE;                        // 10
+    STDMETHOD(Reserved11)() PURE;
+    STDMETHOD(SetRoomHF)(LONG level) PURE;                      // 12
+    STDMETHOD(Reserved13)() PURE;
+    STDMETHOD(SetRoomLF)(LONG level) PURE;                      // 14
+    STDMETHOD(Reserved15)() PURE;
+    STDMETHOD(SetDecayTime)(float seconds) PURE;                // 16
+    STDMETHOD(Reserved17)() PURE;
+    STDMETHOD(SetDecayHFRatio)(float ratio) PURE;               // 18
+    STDMETHOD(Reserved19)() PURE;
+    STDMETHOD(SetDecayLFRatio)(float ratio) PURE;               // 20
+    STDMETHOD(Reserved21)() PURE;
+    STDMETHOD(SetReflections)(LONG level) PURE;                 // 22
+    STDMETHOD(Reserved23)() PURE;
+    STDMETHOD(SetReflectionsDelay)(float seconds) PURE;         // 24
+    STDMETHOD(Reserved25)() PURE;
+    STDMETHOD(SetReflectionsPan)(MoxelVector pan) PURE;         // 26
+    STDMETHOD(Reserved27)() PURE;
+    STDMETHOD(SetReverb)(LONG level) PURE;                      // 28
+    STDMETHOD(Reserved29)() PURE;
+    STDMETHOD(SetReverbDelay)(float seconds) PURE;              // 30
+    STDMETHOD(Reserved31)() PURE;
+    STDMETHOD(SetReverbPan)(MoxelVector pan) PURE;              // 32
+    STDMETHOD(Reserved33)() PURE;
+    STDMETHOD(SetEchoTime)(float seconds) PURE;                 // 34
+    STDMETHOD(Reserved35)() PURE;
+    STDMETHOD(SetEchoDepth)(float depth) PURE;                  // 36
+    STDMETHOD(Reserved37)() PURE;
+    STDMETHOD(SetModulationTime)(float seconds) PURE;           // 38
+    STDMETHOD(Reserved39)() PURE;
+    STDMETHOD(SetModulationDepth)(float depth) PURE;            // 40
+    STDMETHOD(Reserved41)() PURE;
+    STDMETHOD(SetAirAbsorptionHF)(float level) PURE;            // 42
+    STDMETHOD(Reserved43)() PURE;
+    STDMETHOD(SetHFReference)(float hertz) PURE;                // 44
+    STDMETHOD(Reserved45)() PURE;
+    STDMETHOD(SetLFReference)(float hertz) PURE;                // 46
+    STDMETHOD(Reserved47)() PURE;
+    STDMETHOD(SetRoomRolloffFactor)(float factor) PURE;         // 48
+    STDMETHOD(Reserved49)() PURE;
+    STDMETHOD(SetFlags)(DWORD flags) PURE;                      // 50
+};
+
+// IID_IMoxelEfxLoopBack: whether the microphone's effects loop-back carries an effect,
+// named by its interface id (IID_IMoxelSilencer, IID_IMoxelPitchShift, IID_IMoxelMicReverb).
+struct IMoxelEfxLoopBack : public IUnknown {
+    STDMETHOD(QueryEffect)(const GUID* effect, BOOL* available) PURE;  // 3
+};
+
+// IID_IMoxelSilencer: the microphone's noise silencer.
+struct IMoxelSilencer : public IUnknown {
+    STDMETHOD(Enable)() PURE;               // 3
+    STDMETHOD(Disable)() PURE;              // 4
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;    // 5
+};
+
+// IID_IMoxelPitchShift: the software pitch shift, whose switch gates the voice-effect
+// presets. Slots 6 to 10 are of unknown meaning.
+struct IMoxelPitchShift : public IUnknown {
+    STDMETHOD(Enable)() PURE;                                                  // 3
+    STDMETHOD(Disable)() PURE;                                                 // 4
+    STDMETHOD(IsEnabled)(BOOL* on) PURE;                                       // 5
+    STDMETHOD(Slot6)(GUID value, DWORD a, DWORD b) PURE;                       // 6
+    STDMETHOD(Slot7)(DWORD a) PURE;                                            // 7
+    STDMETHOD(Slot8)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e) PURE;        // 8
+    STDMETHOD(Slot9)(DWORD a, DWORD b) PURE;                                   // 9
+    STDMETHOD(Slot10)(DWORD a, float b) PURE;                                  // 10
+};
+
+// IID_IMoxelVoxmorphPreset: the voice-effect presets, each a MoxelVoxmorphPresetRecord.
+// EnumPreset answers S_OK for every index below the number of presets.
+struct IMoxelVoxmorphPreset : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(EnumPreset)(DWORD index, DWORD* out, MoxelVoxmorphPresetRecord* record) PURE;   // 7
+    STDMETHOD(GetCurrentPreset)(MoxelVoxmorphPresetRecord* record) PURE;                      // 8
+    STDMETHOD(SetCurrentPreset)(const MoxelVoxmorphPresetRecord* record) PURE;                // 9
+    STDMETHOD(Reserved10)() PURE;
+    STDMETHOD(Reserved11)() PURE;
+    STDMETHOD(Reserved12)() PURE;
+    STDMETHOD(SetParameters)(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f) PURE;      // 13
+    // 14: the preset's display name, in the language of SetLanguage, into a buffer of
+    // MOXEL_PRESET_NAME_CHARS characters.
+    STDMETHOD(GetPresetName)(const MoxelVoxmorphPresetRecord* record, WCHAR* name) PURE;
+    STDMETHOD(SetLanguage)(DWORD language) PURE;                                              // 15
+};
+
+// Size of GetPresetName's buffer, in characters.
+enum : DWORD { MOXEL_PRESET_NAME_CHARS = 128 };
 
 // IID_IMoxelSpdifInRate: the rate of the device's S/PDIF input, as a code
 // MOXEL_SPDIF_IN_RATE_...

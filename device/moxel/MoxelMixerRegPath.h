@@ -5,6 +5,8 @@
 // Attach.
 #pragma once
 
+#include <string>
+
 #include "device/moxel/MoxelBase.h"
 
 class CMoxelMixerRegPath : public CMoxelBase {
@@ -19,6 +21,14 @@ public:
     // the first backslash names a key under HKEY_LOCAL_MACHINE. The interface takes the
     // size first.
     HRESULT GetRegPath(char* buffer, UINT size, DWORD* out);
+
+    // What its users read of the path: GetRegPath into kPathBytes, then the text after the
+    // first backslash into *below, or the whole path when it has none (*hasBackslash
+    // false). The text ends at the path's NUL, or at the end of the buffer when the device
+    // filled it without one. FALSE when GetRegPath fails.
+    BOOL GetPathBelowRoot(std::string* below, bool* hasBackslash);
+
+    static const UINT kPathBytes = 260;
 
 private:
     IMoxelMixerRegPath* m_pRegPath = nullptr;

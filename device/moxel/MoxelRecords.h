@@ -177,3 +177,22 @@ enum : DWORD {
     MOXEL_JACK_HEADPHONES = 0x2,   // the jack carries a headphone
     MOXEL_JACK_KIND_OUTPUT = 1,
 };
+
+// ---- Microphone effects ----
+
+// A direction of the microphone reverb, passed by value as three floats.
+struct MoxelVector {
+    float x;
+    float y;
+    float z;
+};
+static_assert(sizeof(MoxelVector) == 12, "MoxelVector is three floats");
+
+// A voice-effect preset as the device server fills and reads it. The module copies it
+// whole and reads only the preset's own name at its start; what follows is the server's.
+struct MoxelVoxmorphPresetRecord {
+    WCHAR name[64];   // the preset's own name, NUL-terminated ("<Custom>" for the user's own)
+    BYTE data[192];
+};
+static_assert(sizeof(MoxelVoxmorphPresetRecord) == 320, "MoxelVoxmorphPresetRecord is 320 bytes");
+static_assert(offsetof(MoxelVoxmorphPresetRecord, name) == 0, "the preset's name leads the record");

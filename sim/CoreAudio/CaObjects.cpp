@@ -6,50 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "sim/SimFacades.h"
+#include "sim/CoreAudio/CaObject.h"
+#include "sim/CoreAudio/CaTopology.h"
 #include "sim/common/SimSupport.h"
 
 namespace casim {
 namespace {
-
-sim::CoreAudioFacade& Model()
-{
-    return *SimCoreAudioFacade();
-}
-
-// Reference count and the model's live count, shared by the objects.
-template <class I>
-class CaObject : public I {
-public:
-    CaObject() { Model().ObjectMade(); }
-    virtual ~CaObject() { Model().ObjectGone(); }
-    CaObject(const CaObject&) = delete;
-    CaObject& operator=(const CaObject&) = delete;
-
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(I))) {
-            *out = static_cast<I*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    STDMETHOD_(ULONG, Release)() override
-    {
-        LONG refs = InterlockedDecrement(&m_refs);
-        if (refs == 0)
-            delete this;
-        return static_cast<ULONG>(refs);
-    }
-
-private:
-    LONG m_refs = 1;
-};
 
 class CaPropertyStore : public CaObject<IPropertyStore> {
 public:
@@ -95,11 +57,11 @@ public:
     STDMETHOD_(ULONG, Release)() override { return CaObject::Release(); }
 
     // IMMDevice
-    STDMETHOD(Activate)(REFIID, DWORD, PROPVARIANT*, void** out) override
+    STDMETHOD(Activate)(REFIID iid, DWORD, PROPVARIANT*, void** out) override
     {
-        if (out)
-            *out = nullptr;
-        return Model().Unmodelled(L"Activate", m_id.c_str(), E_NOTIMPL);
+        if (!out)
+            return E_POINTER;
+        return ActivateOnEndpoint(m_id.c_str(), iid, out);
     }
     STDMETHOD(OpenPropertyStore)(DWORD access, IPropertyStore** store) override
     {

@@ -9,6 +9,11 @@ sim::LibraryFacade& Model()
     return *SimLibraryFacade();
 }
 
+sim::EndpointLibraryFacade& Endpoints()
+{
+    return *SimEndpointLibraryFacade();
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
@@ -28,24 +33,24 @@ tagQZAUDENDPOINTRESULT WINAPI QZGetRecommendedDefaultBufferingLatencyOfAudioEnco
     return Model().GetRecommendedLatency(encoder, latency);
 }
 
-// The rest is served by the model once the pages that use it are there; until then each
-// answers SIM_QZ_NOT_MODELLED and is logged under its name.
+tagQZAUDENDPOINTRESULT WINAPI QZStartGlobalMonitorAudioInputEndpoint(LPCWSTR input, LPCWSTR output, DWORD parameter)
+{
+    return Endpoints().StartInputMonitor(input, output, parameter);
+}
+
+tagQZAUDENDPOINTRESULT WINAPI QZStopGlobalMonitorAudioInputEndpoint(LPCWSTR input, LPCWSTR output)
+{
+    return Endpoints().StopInputMonitor(input, output);
+}
+
+tagQZAUDENDPOINTRESULT WINAPI QZGetGlobalMonitorAudioInputEndpointStatus(LPCWSTR input, LPCWSTR output, BOOL* active)
+{
+    return Endpoints().InputMonitorStatus(input, output, active);
+}
+
+// The monitoring of an output endpoint serves no page: each function answers
+// SIM_QZ_NOT_MODELLED and is logged under its name.
 #define SIM_UNMODELLED(function) return Model().Unmodelled(L## #function)
-
-tagQZAUDENDPOINTRESULT WINAPI QZStartGlobalMonitorAudioInputEndpoint(LPCWSTR, LPCWSTR, DWORD)
-{
-    SIM_UNMODELLED(QZStartGlobalMonitorAudioInputEndpoint);
-}
-
-tagQZAUDENDPOINTRESULT WINAPI QZStopGlobalMonitorAudioInputEndpoint(LPCWSTR, LPCWSTR)
-{
-    SIM_UNMODELLED(QZStopGlobalMonitorAudioInputEndpoint);
-}
-
-tagQZAUDENDPOINTRESULT WINAPI QZGetGlobalMonitorAudioInputEndpointStatus(LPCWSTR, LPCWSTR, BOOL*)
-{
-    SIM_UNMODELLED(QZGetGlobalMonitorAudioInputEndpointStatus);
-}
 
 tagQZAUDENDPOINTRESULT WINAPI QZStartGlobalMonitorAudioOutputEndpoint(LPCWSTR, LPCWSTR, DWORD,
                                                                       tagQZAUDOUTPUTMONITORINGFLAG)
@@ -63,85 +68,91 @@ tagQZAUDENDPOINTRESULT WINAPI QZGetGlobalMonitorAudioOutputEndpointStatus(LPCWST
     SIM_UNMODELLED(QZGetGlobalMonitorAudioOutputEndpointStatus);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZGetMasterVolume(LPCWSTR, int, float*)
+tagQZAUDENDPOINTRESULT WINAPI QZGetMasterVolume(LPCWSTR endpoint, int channel, float* volume)
 {
-    SIM_UNMODELLED(QZGetMasterVolume);
+    return Endpoints().GetMasterVolume(endpoint, channel, volume);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZSetMasterVolume(LPCWSTR, int, float, const GUID*)
+tagQZAUDENDPOINTRESULT WINAPI QZSetMasterVolume(LPCWSTR endpoint, int channel, float volume, const GUID* eventContext)
 {
-    SIM_UNMODELLED(QZSetMasterVolume);
+    return Endpoints().SetMasterVolume(endpoint, channel, volume, eventContext);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZGetMute(LPCWSTR, BOOL*)
+tagQZAUDENDPOINTRESULT WINAPI QZGetMute(LPCWSTR endpoint, BOOL* muted)
 {
-    SIM_UNMODELLED(QZGetMute);
+    return Endpoints().GetMute(endpoint, muted);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZSetMute(LPCWSTR, BOOL, const GUID*)
+tagQZAUDENDPOINTRESULT WINAPI QZSetMute(LPCWSTR endpoint, BOOL muted, const GUID* eventContext)
 {
-    SIM_UNMODELLED(QZSetMute);
+    return Endpoints().SetMute(endpoint, muted, eventContext);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZOpenMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(LPCWSTR, void**)
+tagQZAUDENDPOINTRESULT WINAPI QZOpenMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(LPCWSTR input, void** handle)
 {
-    SIM_UNMODELLED(QZOpenMasterVolumeForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().OpenOutputVolume(input, handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZOpenMuteForTheOutputVolumeOfAudioInputEndpoint(LPCWSTR, void**)
+tagQZAUDENDPOINTRESULT WINAPI QZOpenMuteForTheOutputVolumeOfAudioInputEndpoint(LPCWSTR input, void** handle)
 {
-    SIM_UNMODELLED(QZOpenMuteForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().OpenOutputMute(input, handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZGetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(void*, int, float*)
+tagQZAUDENDPOINTRESULT WINAPI QZGetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(void* handle, int channel,
+                                                                                      float* volume)
 {
-    SIM_UNMODELLED(QZGetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().GetOutputVolume(handle, channel, volume);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZSetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(void*, int, float, const GUID*)
+tagQZAUDENDPOINTRESULT WINAPI QZSetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(void* handle, int channel,
+                                                                                      float volume,
+                                                                                      const GUID* eventContext)
 {
-    SIM_UNMODELLED(QZSetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().SetOutputVolume(handle, channel, volume, eventContext);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(const void*, BOOL*)
+tagQZAUDENDPOINTRESULT WINAPI QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(const void* handleOrInput, BOOL* muted)
 {
-    SIM_UNMODELLED(QZGetMuteForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().GetOutputMute(handleOrInput, muted);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(const void*, BOOL, const GUID*)
+tagQZAUDENDPOINTRESULT WINAPI QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(const void* handleOrInput, BOOL muted,
+                                                                              const GUID* eventContext)
 {
-    SIM_UNMODELLED(QZSetMuteForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().SetOutputMute(handleOrInput, muted, eventContext);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZCloseMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(void*)
+tagQZAUDENDPOINTRESULT WINAPI QZCloseMasterVolumeForTheOutputVolumeOfAudioInputEndpoint(void* handle)
 {
-    SIM_UNMODELLED(QZCloseMasterVolumeForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().CloseOutputVolume(handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZCloseMuteForTheOutputVolumeOfAudioInputEndpoint(void*)
+tagQZAUDENDPOINTRESULT WINAPI QZCloseMuteForTheOutputVolumeOfAudioInputEndpoint(void* handle)
 {
-    SIM_UNMODELLED(QZCloseMuteForTheOutputVolumeOfAudioInputEndpoint);
+    return Endpoints().CloseOutputMute(handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZRegisterVolumeCallback(LPCWSTR, QZAUDVOLUMECALLBACK, LONG, void**)
+tagQZAUDENDPOINTRESULT WINAPI QZRegisterVolumeCallback(LPCWSTR endpoint, QZAUDVOLUMECALLBACK callback, LONG context,
+                                                       void** handle)
 {
-    SIM_UNMODELLED(QZRegisterVolumeCallback);
+    return Endpoints().RegisterVolumeCallback(endpoint, callback, context, handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZRegisterControlChangeCallback(LPCWSTR, tagQZPARTSUBTYPE, QZAUDCONTROLCHANGECALLBACK,
-                                                              LONG, void**)
+tagQZAUDENDPOINTRESULT WINAPI QZRegisterControlChangeCallback(LPCWSTR endpoint, tagQZPARTSUBTYPE part,
+                                                              QZAUDCONTROLCHANGECALLBACK callback, LONG context,
+                                                              void** handle)
 {
-    SIM_UNMODELLED(QZRegisterControlChangeCallback);
+    return Endpoints().RegisterControlChangeCallback(endpoint, part, callback, context, handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZUnregisterVolumeCallback(void*)
+tagQZAUDENDPOINTRESULT WINAPI QZUnregisterVolumeCallback(void* handle)
 {
-    SIM_UNMODELLED(QZUnregisterVolumeCallback);
+    return Endpoints().UnregisterVolumeCallback(handle);
 }
 
-tagQZAUDENDPOINTRESULT WINAPI QZUnregisterControlChangeCallback(void*)
+tagQZAUDENDPOINTRESULT WINAPI QZUnregisterControlChangeCallback(void* handle)
 {
-    SIM_UNMODELLED(QZUnregisterControlChangeCallback);
+    return Endpoints().UnregisterControlChangeCallback(handle);
 }
 
 } // extern "C"

@@ -195,6 +195,15 @@ std::vector<CaView> Collection(EDataFlow flow, DWORD stateMask)
 
 // ---- Calls ----
 
+// Whether a fault's target covers the id a call names: an empty target covers every id, an
+// endpoint's id also the parts of its topology ("<id>#<local id>").
+bool Covers(const std::wstring& target, const std::wstring& id)
+{
+    if (target.empty() || target == id)
+        return true;
+    return id.size() > target.size() && id.compare(0, target.size(), target) == 0 && id[target.size()] == L'#';
+}
+
 // One logged call: logs it with its arguments and looks for a fault for it. Methods
 // return through Return so that the log shows the result.
 class CaCall {
@@ -205,7 +214,7 @@ public:
         CoreAudioPart& part = Part();
         m_entry = part.log.Add(name, -1, std::wstring(name) + L"(" + arguments + L")");
         for (auto it = part.faults.begin(); it != part.faults.end(); ++it) {
-            if (it->call != name || (!it->target.empty() && it->target != id))
+            if (it->call != name || !Covers(it->target, id))
                 continue;
             m_faulted = true;
             m_hr = it->hr;
@@ -436,6 +445,9 @@ bool LoadLine(const std::wstring& line, std::wstring* error)
     if (words.empty())
         return true;
     const std::wstring statement = Lower(words[0]);
+    // The endpoints' device topology (SimDeviceTopology.cpp).
+    if (IsTopologyStatement(statement))
+        return LoadTopologyStatement(words, error);
     Values values;
     if (!ParseValues(words, statement == L"property" ? 3 : 2, &values, error))
         return false;
@@ -499,10 +511,10 @@ bool LoadLine(const std::wstring& line, std::wstring* error)
     return false;
 }
 
-void ReleaseAll(const std::vector<IMMNotificationClient*>& clients)
+void ReleaseAll(const std::vector<IUnknown*>& held)
 {
-    for (IMMNotificationClient* client : clients)
-        client->Release();
+    for (IUnknown* object : held)
+        object->Release();
 }
 
 // One notification for one client, on the simulator's thread.
@@ -529,15 +541,16 @@ CaProperty* CaEndpoint::FindProperty(const PROPERTYKEY& key)
     return nullptr;
 }
 
-void CoreAudioPart::Clear(std::vector<IMMNotificationClient*>* clientsHeld)
+void CoreAudioPart::Clear(std::vector<IUnknown*>* held)
 {
     endpoints.clear();
     faults.clear();
     log.Clear();
     lastError.clear();
     installed = true;
-    clientsHeld->insert(clientsHeld->end(), clients.begin(), clients.end());
+    held->insert(held->end(), clients.begin(), clients.end());
     clients.clear();
+    topology.Clear(held);
 }
 
 bool IsCoreAudioRenderEndpoint(const std::wstring& id)
@@ -546,14 +559,38 @@ bool IsCoreAudioRenderEndpoint(const std::wstring& id)
     return FindView(id, &view) && view.flow == eRender;
 }
 
+bool CoreAudioEndpointFlow(const std::wstring& id, EDataFlow* flow)
+{
+    CaView view;
+    if (!FindView(id, &view))
+        return false;
+    *flow = view.flow;
+    return true;
+}
+
 void ResetCoreAudio()
 {
-    std::vector<IMMNotificationClient*> clients;
+    std::vector<IUnknown*> held;
     {
         ModelLock lock;
-        Part().Clear(&clients);
+        Part().Clear(&held);
     }
-    ReleaseAll(clients);
+    ReleaseAll(held);
+}
+
+HRESULT CaLoggedCall(const wchar_t* name, const std::wstring& target, const std::wstring& arguments,
+                     const std::function<HRESULT()>& body)
+{
+    return Logged(name, target, arguments, body);
+}
+
+bool FindCoreAudioEndpoint(const std::wstring& id, EDataFlow* flow)
+{
+    CaView view;
+    if (!FindView(id, &view))
+        return false;
+    *flow = view.flow;
+    return true;
 }
 
 } // namespace sim

@@ -8,9 +8,11 @@
 #include <mmdeviceapi.h>
 #include <propidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "sim/MoxelSvc/SimDeviceTopology.h"
 #include "sim/common/SimSupport.h"
 #include "sim/common/SimText.h"
 
@@ -56,10 +58,11 @@ struct CoreAudioPart {
     LONG serverLocks = 0;
     bool installed = true;
     std::vector<IMMNotificationClient*> clients;  // one reference each
+    CaTopologyPart topology;                        // SimDeviceTopology.cpp
 
-    // Empties the part; the clients it held are handed to the caller to release (outside
-    // the model lock).
-    void Clear(std::vector<IMMNotificationClient*>* clientsHeld);
+    // Empties the part; the clients and receivers it held are handed to the caller to
+    // release (outside the model lock).
+    void Clear(std::vector<IUnknown*>* held);
 };
 
 } // namespace sim
@@ -74,8 +77,19 @@ std::wstring EndpointIdOf(const Node& endpoint);
 
 // Whether a render endpoint of that id is known to Core Audio (under the model lock).
 bool IsCoreAudioRenderEndpoint(const std::wstring& id);
+// The flow of the endpoint of that id as Core Audio sees it; false when Core Audio does not
+// know it (under the model lock).
+bool CoreAudioEndpointFlow(const std::wstring& id, EDataFlow* flow);
 
 // Empties the Core Audio part and releases the clients it held (CaSimReset, SimReset).
 void ResetCoreAudio();
+
+// For the topology's calls (SimDeviceTopology.cpp): a call of the stand-in, logged as
+// "<name>(<arguments>)" with its result; a fault injected for name whose target covers
+// target (the target itself, or "<target>#<anything>") answers instead of body.
+HRESULT CaLoggedCall(const wchar_t* name, const std::wstring& target, const std::wstring& arguments,
+                     const std::function<HRESULT()>& body);
+// Whether Core Audio knows an endpoint of that id, and its flow (under the model lock).
+bool FindCoreAudioEndpoint(const std::wstring& id, EDataFlow* flow);
 
 } // namespace sim

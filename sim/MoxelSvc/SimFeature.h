@@ -235,6 +235,12 @@ protected:
     {
         return Read(key, out, &fallback);
     }
+    // A call that only logs its arguments (already formatted) and succeeds.
+    HRESULT LogOnly(int slot, const std::wstring& args)
+    {
+        SIM_BEGIN(slot, kNoIndex, nullptr, L"%ls", args.c_str())
+        return call.Return(S_OK);
+    }
     // The same, logged as the call of slot.
     template <class T>
     HRESULT GetValue(int slot, const wchar_t* key, T* out)
@@ -372,6 +378,27 @@ private:
     const EventCode* m_codes;
 };
 
+// An on/off switch: Enable (slot 3) and Disable (4) set "on" and raise the change, IsEnabled
+// (5) reads it, 0 when the scenario leaves it out.
+template <class I>
+class SimSwitchObject : public SimValueObject<I> {
+public:
+    using SimValueObject<I>::SimValueObject;
+    // The logging macros need the name unqualified in a template.
+    const std::wstring& Name() const { return SimObject::Name(); }
+
+    STDMETHOD(Enable)() override { return Switch(3, 1); }
+    STDMETHOD(Disable)() override { return Switch(4, 0); }
+    STDMETHOD(IsEnabled)(BOOL* on) override { return this->GetValue(5, L"on", on, 0); }
+
+private:
+    HRESULT Switch(int slot, DWORD on)
+    {
+        SIM_BEGIN(slot, kNoIndex, nullptr, L"")
+        return call.Return(this->Put(L"on", on));
+    }
+};
+
 // ---- Feature families in sources of their own ----
 // Each gives the object for a kind of its family, NULL for any other kind.
 SimObject* CreateDecoderObject(const std::wstring& node, const FeatureKind* kind);  // SimDecoders.cpp
@@ -379,7 +406,10 @@ SimObject* CreateSpdifObject(const std::wstring& node, const FeatureKind* kind);
 SimObject* CreateSpeakerObject(const std::wstring& node, const FeatureKind* kind);  // SimSpeakers.cpp
 SimObject* CreateHdmiObject(const std::wstring& node, const FeatureKind* kind);     // SimHdmi.cpp
 SimObject* CreateJackObject(const std::wstring& node, const FeatureKind* kind);     // SimJacks.cpp
+SimObject* CreateWirelessObject(const std::wstring& node, const FeatureKind* kind); // SimWireless.cpp
 SimObject* CreateUpmixObject(const std::wstring& node, const FeatureKind* kind);    // SimUpmix.cpp
+SimObject* CreateMicEffectObject(const std::wstring& node, const FeatureKind* kind);  // SimMicEffects.cpp
+
 SimObject* CreateTHXObject(const std::wstring& node, const FeatureKind* kind);      // SimTHX.cpp
 
 } // namespace sim

@@ -111,6 +111,7 @@ public:
             if (index >= feature.values.List(m_prefix + L"functions").size())
                 return E_INVALIDARG;
             feature.values.Set(m_prefix + L"function", std::to_wstring(index));
+            Model::Get().RaiseEvent(Name(), MOXEL_EVENT_JACK, 0, index);
             return S_OK;
         }));
     }

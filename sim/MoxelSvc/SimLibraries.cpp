@@ -11,6 +11,7 @@
 #include "sim/LibrarySim.h"
 #include "sim/MoxelSvc/SimCoreAudio.h"
 #include "sim/MoxelSvc/SimFeature.h"
+#include "sim/MoxelSvc/SimLibraryCall.h"
 #include "sim/SimFacades.h"
 
 namespace sim {
@@ -63,24 +64,6 @@ bool Lists(const std::vector<GUID>& encoders, REFGUID encoder)
 {
     return std::any_of(encoders.begin(), encoders.end(), [&](const GUID& e) { return IsEqualGUID(e, encoder); });
 }
-
-std::wstring Text(LPCWSTR text)
-{
-    return text ? text : L"NULL";
-}
-
-tagQZAUDENDPOINTRESULT Done(SimCall& call, DWORD result)
-{
-    call.Return(static_cast<HRESULT>(result));
-    return static_cast<tagQZAUDENDPOINTRESULT>(result);
-}
-
-// Starts a library call: logged under the export's name, with its fault's value as the
-// result when one is injected.
-#define SIM_LIBRARY_BEGIN(name, ...)                                  \
-    SimCall call(name, -1, kNoIndex, __VA_ARGS__);                    \
-    if (call.Faulted())                                               \
-        return Done(call, static_cast<DWORD>(call.TheFault().hr));
 
 // The device and output checks that start, stop and status share; 0 when both are known.
 DWORD CheckMonitorTarget(REFGUID asioDevice, LPCWSTR output, bool outputMayBeNull)

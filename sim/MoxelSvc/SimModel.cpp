@@ -4,6 +4,8 @@
 #include <cwctype>
 
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimEndpointLib.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 #include "sim/MoxelSvc/SimThread.h"
 
@@ -27,6 +29,15 @@ const EventCode kDtsCodes[] = {
 const EventCode kUpmixCodes[] = {
     {L"on", MOXEL_CODE_UPMIX_SWITCH}, {L"current", MOXEL_CODE_UPMIX_CURRENT}, {nullptr, 0},
 };
+// Microphone effects: SimSetValue of the environment's level and of the presets' keys raises
+// their events; a switch tells its new state in the code, so only its object raises that
+// (SimMicEffects.cpp).
+const EventCode kAmbrixCodes[] = {{L"value", MOXEL_CODE_AMBRIX_LEVEL}, {nullptr, 0}};
+const EventCode kNoCodes[] = {{nullptr, 0}};
+const EventCode kVoxmorphCodes[] = {
+    {L"presets", MOXEL_CODE_VOXMORPH_LIST}, {L"language", MOXEL_CODE_VOXMORPH_NAMES},
+    {L"current", MOXEL_CODE_VOXMORPH_CURRENT}, {nullptr, 0},
+};
 
 // The feature kinds the server knows; a feature family adds its rows here and its object
 // classes in a source of its own (SimFeature.h).
@@ -45,6 +56,19 @@ const FeatureKind kFeatureKinds[] = {
     {L"dtsi", &IID_IMoxelDTSInteractive, MOXEL_EVENT_DTSI, L"on"},
     {L"spdif", &IID_IMoxelSpdif, 0,
      L"outputs inputs out#.modes out#.mode out#.spk in#.s1 in#.s2 in#.info in#.state in#.text"},
+    // Wireless audio and zones (SimWireless.cpp).
+    {L"wirelessctrl", &IID_IMoxelWirelessCtrl, 0, L"states seconds results t on"},
+    {L"wirelessctrl2", &IID_IMoxelWirelessCtrl2, 0, L"states seconds results t on"},
+    {L"wirelessecapp2", &IID_IMoxelWirelessCtrlEndpointCentricApp2, 0, L"states seconds results t on"},
+    {L"wirelessrf", &IID_IMoxelWirelessRFChannel, 0, L""},
+    {L"wirelessremote", &IID_IMoxelWirelessRemoteTransport, 0, L""},
+    {L"wirelessstream", &IID_IMoxelWirelessStreamingEndpoint, 0, L""},
+    {L"ecapp", &IID_IMoxelForEndpointCentricApp, 0, L""},
+    {L"wirelesszone", &IID_IMoxelEndpointWirelessZone, 0, L""},
+    {L"wirelesssignal", &IID_IMoxelEndpointWirelessSignalStrength, 0, L""},
+    {L"wirelessresync", &IID_IMoxelWirelessResync, 0, L""},
+    {L"zone", &IID_IMoxelZone, 0, L"count reset first second"},
+
     // The S/PDIF input's rate, without the S/PDIF part's inputs (SimSpdif.cpp).
     {L"spdifinrate", &IID_IMoxelSpdifInRate, 0, L"rate"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
@@ -55,7 +79,7 @@ const FeatureKind kFeatureKinds[] = {
     {L"headphone", &IID_IMoxelHeadphone, MOXEL_EVENT_HEADPHONE, L"ids setting#"},
     {L"hdmi", &IID_IMoxelHdmiDevice, MOXEL_EVENT_HDMI,
      L"on out#.modes out#.mode out#.setting# out#.mask in#.modes in#.mode in#.on"},
-    {L"jacks", &IID_IMoxelJackEnum, 0,
+    {L"jacks", &IID_IMoxelJackEnum, MOXEL_EVENT_JACK,
      L"jack#.functions jack#.function jack#.functionif jack#.aux jack#.flags jack#.kind jack#.mask jack#.endpoint"},
     {L"rrx", &IID_IMoxelRrx, 0, L""},
     // The upmix with its mode objects and their typed interfaces (SimUpmix.cpp).
@@ -63,6 +87,16 @@ const FeatureKind kFeatureKinds[] = {
      L"on current slot6 mode# mode#.hr mode#.typed mode#.modes mode#.rates mode#.mode mode#.min mode#.max"
      L" mode#.step mode#.extra mode#.level mode#.switch1 mode#.switch2 mode#.slot#",
      kUpmixCodes},
+    // Microphone effects (SimMicEffects.cpp).
+    {L"ambrixenv", &IID_IMoxelAmbrixEnvironment, MOXEL_EVENT_AMBRIX, L"on min max step fourth value eventid",
+     kAmbrixCodes},
+    {L"micreverb", &IID_IMoxelMicReverb, 0, L""},
+    {L"efxloopback", &IID_IMoxelEfxLoopBack, 0, L"offers"},
+    {L"silencer", &IID_IMoxelSilencer, MOXEL_EVENT_SILENCER, L"on", kNoCodes},
+    {L"pitchshift", &IID_IMoxelPitchShift, MOXEL_EVENT_PITCHSHIFT, L"on", kNoCodes},
+    {L"voxmorph", &IID_IMoxelVoxmorphPreset, MOXEL_EVENT_VOXMORPH, L"presets current language parameters lang#",
+     kVoxmorphCodes},
+
     // The THX effects, recorders of their slots (SimTHX.cpp).
     {L"thxpanora", &IID_IMoxelTHXPanora, 0, L"on"},
     {L"thxlevelo", &IID_IMoxelTHXLevelo, 0, L"on"},
@@ -265,6 +299,9 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
     if (words.empty())
         return true;
     const std::wstring statement = Lower(words[0]);
+    // Mixer devices of the simulated mixer library (SimMixer.cpp).
+    if (IsMixerStatement(statement))
+        return LoadMixerStatement(words, error);
     Values values;
     if (!ParseValues(words, statement == L"feature" ? 3 : 2, &values, error))
         return false;
@@ -342,6 +379,9 @@ bool Model::LoadLine(const std::wstring& line, std::wstring* error)
     // The ASIO devices of the maker's libraries (SimLibraries.cpp).
     if (statement == L"asio")
         return LoadAsioStatement(words[1], values, error);
+    // The volumes and mutes of the endpoint library (SimEndpointLib.cpp).
+    if (statement == L"epaudio")
+        return LoadEndpointAudioStatement(words[1], values, error);
 
     *error = L"unknown statement '" + words[0] + L"'";
     return false;

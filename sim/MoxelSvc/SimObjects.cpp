@@ -88,6 +88,7 @@ std::wstring InterfaceName(REFIID iid)
         {&IID_IMoxelDeviceInfoEx, L"infoex"},       {&IID_IMoxelPhysicalDevice, L"physical"},
         {&IID_IMoxelDolbyDigitalBoost, L"dolbyboost"}, {&IID_IMoxelSpkSPDIFOut, L"spkspdifout"},
         {&IID_IMoxelSpeakerConfig, L"speakerconfig"}, {&IID_IMoxelSpeakerCtrl, L"speakerctrl"},
+        {&IID_IMoxelZone2, L"zone2"},
     };
     for (const auto& entry : names)
         if (IsEqualIID(iid, *entry.iid))
@@ -392,25 +393,6 @@ private:
 
 // ---- Feature objects ----
 
-template <class I>
-class SimExactbit : public SimValueObject<I> {
-public:
-    using SimValueObject<I>::SimValueObject;
-    // The logging macros need the name unqualified in a template.
-    const std::wstring& Name() const { return SimObject::Name(); }
-
-    STDMETHOD(Enable)() override { return Switch(3, 1); }
-    STDMETHOD(Disable)() override { return Switch(4, 0); }
-    STDMETHOD(IsEnabled)(BOOL* on) override { return this->GetValue(5, L"on", on, 0); }
-
-private:
-    HRESULT Switch(int slot, DWORD on)
-    {
-        SIM_BEGIN(slot, kNoIndex, nullptr, L"")
-        return call.Return(this->Put(L"on", on));
-    }
-};
-
 class SimFeatureSupport : public SimValueObject<IMoxelFeature> {
 public:
     using SimValueObject::SimValueObject;
@@ -445,6 +427,11 @@ public:
             std::string path = ToAnsi(feature.values.Text(L"path"));
             if (out)
                 *out = static_cast<DWORD>(path.size() + 1);
+            // A path as long as the buffer fills it without a NUL, as a device may.
+            if (path.size() == size) {
+                memcpy(buffer, path.data(), size);
+                return S_OK;
+            }
             bool fits = path.size() < size;
             size_t length = fits ? path.size() : size - 1;
             memcpy(buffer, path.data(), length);
@@ -655,13 +642,13 @@ SimObject* CreateFeatureObject(const std::wstring& node, const FeatureKind* kind
 {
     const IID& iid = *kind->iid;
     for (auto create : {CreateDecoderObject, CreateSpdifObject, CreateSpeakerObject, CreateHdmiObject, CreateJackObject,
-                        CreateUpmixObject, CreateTHXObject})
+                        CreateWirelessObject, CreateUpmixObject, CreateMicEffectObject, CreateTHXObject})
         if (SimObject* object = create(node, kind))
             return object;
     if (IsEqualIID(iid, IID_IMoxelExactbitPlay))
-        return new SimExactbit<IMoxelExactbitPlay>(node, kind);
+        return new SimSwitchObject<IMoxelExactbitPlay>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelExactbitRec))
-        return new SimExactbit<IMoxelExactbitRec>(node, kind);
+        return new SimSwitchObject<IMoxelExactbitRec>(node, kind);
     if (IsEqualIID(iid, IID_IMoxelFeature))
         return new SimFeatureSupport(node, kind);
     if (IsEqualIID(iid, IID_IMoxelMixerRegPath))

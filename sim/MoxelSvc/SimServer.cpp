@@ -8,7 +8,10 @@
 #include <cwchar>
 #include <string>
 
+#include "sim/EngineSim.h"
 #include "sim/MoxelSim.h"
+#include "sim/MoxelSvc/SimEndpointLib.h"
+#include "sim/MoxelSvc/SimMixer.h"
 #include "sim/MoxelSvc/SimObjects.h"
 
 using namespace sim;
@@ -165,6 +168,8 @@ extern "C" BOOL __cdecl SimReset(void)
     return Guarded(FALSE, [] {
         WaitIdle(2000);
         SimSetNoShow(-1);
+        SimSetEngineLog(nullptr);
+        SimSetEngineDelay(0);
         ResetOverlaps();
         Model& model = Model::Get();
         std::vector<INotifySink*> sinks;
@@ -180,6 +185,8 @@ extern "C" BOOL __cdecl SimReset(void)
             model.log.Clear();
             model.lastError.clear();
             model.libraries.Clear();
+            ResetEndpointLibrary();
+            ResetMixers();
         }
         for (INotifySink* sink : sinks)
             sink->Release();

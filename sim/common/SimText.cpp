@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -76,6 +77,32 @@ std::wstring Lower(std::wstring text)
 {
     for (auto& c : text)
         c = static_cast<wchar_t>(towlower(c));
+    return text;
+}
+
+std::wstring FloatText(float value)
+{
+    wchar_t text[32];
+    swprintf(text, 32, L"%.9g", static_cast<double>(value));
+    return text;
+}
+
+bool ParseFloat(const std::wstring& text, float* value)
+{
+    wchar_t* end = nullptr;
+    float parsed = wcstof(text.c_str(), &end);
+    if (text.empty() || !end || *end)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+std::wstring FloatBits(float value)
+{
+    DWORD bits;
+    memcpy(&bits, &value, sizeof(bits));
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08lX", bits);
     return text;
 }
 

@@ -34,6 +34,13 @@ std::string ToAnsi(const std::wstring& text);
 std::wstring GuidText(REFGUID guid);
 std::wstring Lower(std::wstring text);
 
+// Floats as the simulators keep and log them: text that reads back to the same 32-bit float
+// ("%.9g"), the parse of such text (false for text that is not wholly a number), and the
+// float's bits ("0x3F000000").
+std::wstring FloatText(float value);
+bool ParseFloat(const std::wstring& text, float* value);
+std::wstring FloatBits(float value);
+
 // A key is allowed when the blank-separated list names it, or a pattern of it in which '#'
 // stands for a run of digits ("mode#.name" allows "mode3.name", "in#.s1" allows "in0.s1").
 bool KeyAllowed(const wchar_t* keys, const std::wstring& key);

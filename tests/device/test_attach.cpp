@@ -1,18 +1,22 @@
 // How the wrappers find their feature on the host's device and endpoint objects.
 #include <memory>
 
+#include "device/moxel/MoxelAmbrix.h"
 #include "device/moxel/MoxelAudioProcessing.h"
 #include "device/moxel/MoxelDTS.h"
 #include "device/moxel/MoxelDolby.h"
+#include "device/moxel/MoxelEfxLoopBack.h"
 #include "device/moxel/MoxelExactbit.h"
 #include "device/moxel/MoxelFeature.h"
 #include "device/moxel/MoxelHDMI.h"
 #include "device/moxel/MoxelHeadphoneCtrl.h"
 #include "device/moxel/MoxelJack.h"
+#include "device/moxel/MoxelMicSwitches.h"
 #include "device/moxel/MoxelMixerRegPath.h"
 #include "device/moxel/MoxelRRX.h"
 #include "device/moxel/MoxelRealtimeEncoder.h"
 #include "device/moxel/MoxelSpdif.h"
+#include "device/moxel/MoxelVoxmorphPreset.h"
 #include "tests/device/SimTest.h"
 
 namespace {
@@ -21,6 +25,7 @@ enum class Kind {
     ExactbitPlay, MixerRegPath, AudioProcessing, Feature,
     Dolby, DTS, DDL, DTSI, Spdif,
     Hdmi, Headphone, JackEnum, Rrx,
+    AmbrixEnv, EfxLoopBack, Silencer, PitchShift, Voxmorph,
 };
 
 std::unique_ptr<CMoxelBase> Make(Kind kind)
@@ -39,6 +44,11 @@ std::unique_ptr<CMoxelBase> Make(Kind kind)
     case Kind::Headphone: return std::make_unique<CMoxelHeadphoneCtrl>();
     case Kind::JackEnum: return std::make_unique<CMoxelJackEnum>();
     case Kind::Rrx: return std::make_unique<CMoxelRRX>();
+    case Kind::AmbrixEnv: return std::make_unique<CMoxelAmbrixEnvironment>();
+    case Kind::EfxLoopBack: return std::make_unique<CMoxelEfxLoopBack>();
+    case Kind::Silencer: return std::make_unique<CMoxelSilencer>();
+    case Kind::PitchShift: return std::make_unique<CMoxelPitchShiftSW>();
+    case Kind::Voxmorph: return std::make_unique<MoxelVoxmorphPreset>();
     }
     return nullptr;
 }
@@ -59,6 +69,11 @@ const wchar_t* KindName(Kind kind)
     case Kind::Headphone: return L"headphone";
     case Kind::JackEnum: return L"jacks";
     case Kind::Rrx: return L"rrx";
+    case Kind::AmbrixEnv: return L"ambrixenv";
+    case Kind::EfxLoopBack: return L"efxloopback";
+    case Kind::Silencer: return L"silencer";
+    case Kind::PitchShift: return L"pitchshift";
+    case Kind::Voxmorph: return L"voxmorph";
     }
     return L"";
 }
@@ -135,6 +150,18 @@ const AttachCase kCases[] = {
     // Playback redirection: pattern B.
     {"redirection asks the endpoint", Kind::Rrx, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"rrx@spk"},
     {"redirection device only", Kind::Rrx, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"rrx@dev"},
+    // Microphone effects: pattern B; a lookup without an interface refuses.
+    {"environment asks the endpoint", Kind::AmbrixEnv, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"ambrixenv@spk"},
+    {"environment device only", Kind::AmbrixEnv, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"ambrixenv@dev"},
+    {"environment refuses NULL", Kind::AmbrixEnv, OnEndpoint, Both, L"endpoint", 9, S_OK, FALSE, L""},
+    {"loop-back does not see the device level", Kind::EfxLoopBack, OnDevice, Both, nullptr, 0, S_OK, FALSE, L""},
+    {"loop-back refuses NULL", Kind::EfxLoopBack, OnDevice, DeviceOnly, L"device", 9, S_OK, FALSE, L""},
+    {"silencer asks the endpoint", Kind::Silencer, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"silencer@spk"},
+    {"silencer refuses NULL", Kind::Silencer, OnEndpoint, EndpointOnly, L"endpoint", 9, S_OK, FALSE, L""},
+    {"pitch shift device only", Kind::PitchShift, OnBoth, DeviceOnly, nullptr, 0, S_OK, TRUE, L"pitchshift@dev"},
+    {"pitch shift refuses NULL", Kind::PitchShift, OnDevice, DeviceOnly, L"device", 9, S_OK, FALSE, L""},
+    {"presets ask the endpoint", Kind::Voxmorph, OnBoth, Both, nullptr, 0, S_OK, TRUE, L"voxmorph@spk"},
+    {"presets refuse NULL", Kind::Voxmorph, OnEndpoint, Both, L"endpoint", 9, S_OK, FALSE, L""},
 };
 
 class AttachTest : public SimTest {};
@@ -184,6 +211,11 @@ TEST_F(AttachTest, ASecondAttachKeepsTheFirstInterface)
         {"HDMI reports success", Kind::Hdmi, TRUE},
         {"jacks report success", Kind::JackEnum, TRUE},
         {"redirection reports success", Kind::Rrx, TRUE},
+        {"environment reports success", Kind::AmbrixEnv, TRUE},
+        {"loop-back reports success", Kind::EfxLoopBack, TRUE},
+        {"silencer refuses", Kind::Silencer, FALSE},
+        {"pitch shift refuses", Kind::PitchShift, FALSE},
+        {"presets report success", Kind::Voxmorph, TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,13 @@
 // The maker's libraries as the module binds them: the monitoring library loaded on first
-// use, its stand-in's checks and announcements, and the endpoint library's import.
+// use, its stand-in's checks and announcements, and the endpoint library's encoders
+// (test_endpointlib.cpp has its volumes, callbacks and monitorings).
 #include <functional>
 
 #include "device/libs/MonitorLibrary.h"
 #include "device/moxel/MoxelDevice.h"
 #include "device/moxel/MoxelRealtimeEncoder.h"
 #include "sim/LibrarySim.h"
+#include "tests/device/BroadcastWindow.h"
 #include "tests/device/EncoderTest.h"
 
 namespace {
@@ -88,30 +90,10 @@ TEST_F(LibraryTest, TheMonitoringLibraryChecksDeviceOutputAndRecord)
     ASSERT_TRUE(SimWaitIdle(5000));
 }
 
-// The broadcast's receiver: a top-level window of the test.
-UINT g_statusMessage = 0;
-std::vector<WPARAM> g_broadcasts;
-
-LRESULT CALLBACK BroadcastProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == g_statusMessage && message != 0) {
-        g_broadcasts.push_back(wParam);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 TEST_F(LibraryTest, EachChangeIsAnnouncedFromTheSimulatorsThread)
 {
-    g_statusMessage = RegisterWindowMessageW(QZAUDMON_STATUS_MESSAGE);
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = BroadcastProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"QuennetBroadcastTest";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, L"QuennetBroadcastTest", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(nullptr, window);
+    CBroadcastWindow receiver(QZAUDMON_STATUS_MESSAGE);
+    ASSERT_NE(nullptr, receiver.get());
 
     CMoxelDevice devices;
     ASSERT_TRUE(devices.Create());
@@ -124,21 +106,16 @@ TEST_F(LibraryTest, EachChangeIsAnnouncedFromTheSimulatorsThread)
 
     ASSERT_TRUE(SimInjectFailure(L"QZStartGlobalMonitorASIOLoopmixInputChannelEx", -1, 5, 1));
     EXPECT_EQ(5u, Start(kAsioCard, L"{sim}.spdif", Encoding(QZAUDENCODER_DOLBY_DIGITAL_LIVE)));
-    ASSERT_TRUE(SimWaitIdle(5000));
-    EXPECT_TRUE(g_broadcasts.empty()) << "nothing started, nothing announced";
+    EXPECT_TRUE(receiver.Take().empty()) << "nothing started, nothing announced";
 
     for (auto change : std::initializer_list<std::function<DWORD()>>{
              [] { return Start(kAsioCard, L"{sim}.spdif", Encoding(QZAUDENCODER_DOLBY_DIGITAL_LIVE)); },
              [] { return CMonitorLibrary::Stop(kAsioCard, nullptr, kCaller); }}) {
         LONG before = onDevices.count;
-        size_t broadcasts = g_broadcasts.size();
         ASSERT_EQ(0u, change());
-        ASSERT_TRUE(SimWaitIdle(5000));
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        ASSERT_EQ(broadcasts + 1, g_broadcasts.size());
-        EXPECT_EQ(reinterpret_cast<WPARAM>(kCaller), g_broadcasts.back()) << "it names the caller's window";
+        const std::vector<WPARAM> broadcasts = receiver.Take();
+        ASSERT_EQ(1u, broadcasts.size());
+        EXPECT_EQ(reinterpret_cast<WPARAM>(kCaller), broadcasts.back()) << "it names the caller's window";
         for (EventRecorder* events : {&onDevices, &onEncoder}) {
             EXPECT_EQ(before + 1, events->count);
             EXPECT_EQ(DWORD(MOXEL_EVENT_MONITOR_STATUS), events->eventId);
@@ -146,7 +123,6 @@ TEST_F(LibraryTest, EachChangeIsAnnouncedFromTheSimulatorsThread)
             EXPECT_EQ(SimServerThreadId(), events->thread);
         }
     }
-    DestroyWindow(window);
 }
 
 TEST_F(LibraryTest, AMonitoringLibraryThatIsNotThereAnswersAFailure)
@@ -163,11 +139,11 @@ TEST_F(LibraryTest, AMonitoringLibraryThatIsNotThereAnswersAFailure)
     EXPECT_EQ(0, SimCallCount(L"QZStopGlobalMonitorASIOLoopmixInputChannel", -1));
 }
 
-TEST_F(LibraryTest, TheEndpointLibraryAnswersWhatItDoesNotModelYetWithAFailure)
+TEST_F(LibraryTest, TheEndpointLibraryListsEncodersAndAnswersWhatItDoesNotModelWithAFailure)
 {
-    BOOL muted = 7;
-    EXPECT_EQ(SIM_QZ_NOT_MODELLED, QZGetMute(L"{sim}.mic", &muted));
-    EXPECT_EQ(1, SimCallCount(L"QZGetMute", -1));
+    BOOL active = 7;
+    EXPECT_EQ(SIM_QZ_NOT_MODELLED, QZGetGlobalMonitorAudioOutputEndpointStatus(L"{sim}.spdif", L"{sim}.spdif", &active));
+    EXPECT_EQ(1, SimCallCount(L"QZGetGlobalMonitorAudioOutputEndpointStatus", -1));
     DWORD latency = 7;
     EXPECT_EQ(0u, QZGetRecommendedDefaultBufferingLatencyOfAudioEncoder(QZAUDENCODER_DOLBY_DIGITAL_LIVE, &latency));
     EXPECT_EQ(480u, latency);

@@ -1,7 +1,9 @@
 // The S/PDIF wrappers against the simulated device server, and the channel-status decoder.
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "device/moxel/ChStatus.h"
 #include "device/moxel/MoxelSpdif.h"
 #include "device/moxel/MoxelSpdifIn.h"
 #include "device/moxel/MoxelSpdifOut.h"
@@ -129,19 +131,88 @@ TEST_F(SpdifTest, AnInputTextIsBoundByTheDevicesBuffer)
     EXPECT_EQ(E_FAIL, detached.GetText(text));
 }
 
-TEST(SpdifChannelStatus, WordLengthAndPcmFlag)
+// The word length of the channel status, from the decoder and from status byte 4 alone
+// (bits 32 to 39), which gives 0 where it names no length; the decoder keeps its start.
+TEST(SpdifChannelStatus, WordLengthFromOneTable)
 {
+    const int kNoByte = -1;  // the mask is not the whole field: no byte-4 reading
     const struct {
-        BYTE status4;
-        int bits;
-    } lengths[] = {
-        {0x02, 16}, {0x04, 18}, {0x08, 19}, {0x0A, 20}, {0x0C, 17},  // maximum 20 bits
-        {0x03, 20}, {0x05, 22}, {0x09, 23}, {0x0B, 24}, {0x0D, 21},  // maximum 24 bits
-        {0x00, 0},  {0x06, 0},  {0x0E, 0},  {0x01, 0},  {0xFB, 24},  // not indicated; high bits ignored
+        DWORD bits32;
+        DWORD mask32;
+        DWORD decoded;
+        int fromByte4;
+    } cases[] = {
+        // Every field value, maximum 20 bits (bit 32 clear) and 24 bits (bit 32 set).
+        {0x0, 0xF, 16, 0},  {0x1, 0xF, 20, 0},    // 0: not indicated
+        {0x2, 0xF, 16, 16}, {0x3, 0xF, 20, 20},   // 1
+        {0x4, 0xF, 18, 18}, {0x5, 0xF, 22, 22},   // 2
+        {0x6, 0xF, 16, 0},  {0x7, 0xF, 20, 0},    // 3: names no length
+        {0x8, 0xF, 19, 19}, {0x9, 0xF, 23, 23},   // 4
+        {0xA, 0xF, 20, 20}, {0xB, 0xF, 24, 24},   // 5
+        {0xC, 0xF, 17, 17}, {0xD, 0xF, 21, 21},   // 6
+        {0xE, 0xF, 16, 0},  {0xF, 0xF, 20, 0},    // 7: names no length
+        {0xFB, 0xFF, 24, 24},                     // the bits above 35 do not count
+        // Bit 32 not valid: maximum 24 bits.
+        {0x2, 0xE, 20, kNoByte}, {0xC, 0xE, 21, kNoByte}, {0x0, 0x0, 20, kNoByte},
+        // Only bit 32 valid: the start value by bit 32 alone.
+        {0x0, 0x1, 16, kNoByte}, {0x1, 0x1, 20, kNoByte}, {0xC, 0x1, 16, kNoByte},
+        // One bit of the field not valid: the start value.
+        {0x2, 0x7, 16, kNoByte}, {0xB, 0xB, 20, kNoByte},
     };
-    for (const auto& c : lengths)
-        EXPECT_EQ(c.bits, CMoxelSpdifIn::WordLengthFromStatus(c.status4)) << "status byte 4: " << int(c.status4);
+    for (const auto& c : cases) {
+        ChStatusInfo info = {99, 99, 99};
+        ASSERT_TRUE(CChStatus::Decode(0, c.bits32, 0x1, c.mask32, &info));
+        EXPECT_EQ(c.decoded, info.wordLength) << "bits 32-63 0x" << std::hex << c.bits32 << ", mask 0x" << c.mask32;
+        if (c.fromByte4 != kNoByte) {
+            EXPECT_EQ(c.fromByte4, CMoxelSpdifIn::WordLengthFromStatus(BYTE(c.bits32)))
+                << "status byte 4: 0x" << std::hex << c.bits32;
+        }
+    }
+}
 
+TEST(SpdifChannelStatus, FrequencyChannelAndRefusedStatus)
+{
+    // Sampling-frequency codes (bits 24 to 27, bit 24 least significant) and the channel
+    // number (bits 20 to 23).
+    const DWORD kAll = 0x0FF00000;
+    const struct {
+        DWORD bits0;
+        DWORD mask0;
+        DWORD frequency;
+        DWORD channel;
+    } cases[] = {
+        {0x00000000, kAll, 44100, 0},  {0x01000000, kAll, 0, 0},      {0x02000000, kAll, 48000, 0},
+        {0x03000000, kAll, 32000, 0},  {0x04000000, kAll, 22050, 0},  {0x05000000, kAll, 0, 0},
+        {0x06000000, kAll, 24000, 0},  {0x07000000, kAll, 0, 0},      {0x08000000, kAll, 88200, 0},
+        {0x09000000, kAll, 0, 0},      {0x0A000000, kAll, 96000, 0},  {0x0B000000, kAll, 0, 0},
+        {0x0C000000, kAll, 176400, 0}, {0x0D000000, kAll, 0, 0},      {0x0E000000, kAll, 192000, 0},
+        {0x0F000000, kAll, 0, 0},
+        {0x02000000, 0x07F00000, 0, 0},          // bit 27 not valid
+        {0xF2500000, kAll, 48000, 5},           // bits above 27 do not count
+        {0x00F00000, kAll, 44100, 15},
+        {0x00500000, 0x07700000, 0, 0},          // bit 23 not valid
+        {0x00500000, 0x00F00001, 0, 5},          // bits 24 to 27 not valid
+    };
+    for (const auto& c : cases) {
+        ChStatusInfo info = {99, 99, 99};
+        ASSERT_TRUE(CChStatus::Decode(c.bits0, 0x2, c.mask0, 0xF, &info)) << std::hex << c.bits0;
+        EXPECT_EQ(c.frequency, info.frequency) << "bits 0-31 0x" << std::hex << c.bits0 << ", mask 0x" << c.mask0;
+        EXPECT_EQ(c.channel, info.channel) << "bits 0-31 0x" << std::hex << c.bits0 << ", mask 0x" << c.mask0;
+        EXPECT_EQ(16u, info.wordLength);
+    }
+
+    // Refused: the record stays as it was.
+    const ChStatusInfo untouched = {7, 8, 9};
+    ChStatusInfo info = untouched;
+    EXPECT_FALSE(CChStatus::Decode(0xFFFFFFFF, 0x2, 0xFFFFFFFF, 0xF, &info)) << "all ones";
+    EXPECT_FALSE(CChStatus::Decode(0x02000000, 0x2, 0, 0xF, &info)) << "no valid bit in 0-31";
+    EXPECT_FALSE(CChStatus::Decode(0x02000000, 0x2, kAll, 0xF, nullptr)) << "no record";
+    EXPECT_FALSE(CChStatus::DecodeEx(0x02000000, 0x2, kAll, 0xF, &info)) << "the companion decodes nothing";
+    EXPECT_EQ(0, memcmp(&untouched, &info, sizeof(info)));
+}
+
+TEST(SpdifChannelStatus, PcmFlag)
+{
     const struct {
         BYTE status0;
         int pcm;

@@ -260,7 +260,45 @@ void PageTest::Close()
         PumpAll();
     }
     m_sheet = g_sheet = nullptr;
+    if (m_host) {
+        m_hostWnd.Detach();
+        DestroyWindow(m_host);
+        PumpAll();
+        m_host = nullptr;
+    }
     m_page = nullptr;
+}
+
+HWND PageTest::Embed(CDialog& child, UINT templateId)
+{
+    static const wchar_t kHostClass[] = L"PageHarnessHost";
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = kHostClass;
+    RegisterClassW(&wc);
+    m_host = CreateWindowExW(WS_EX_CONTROLPARENT, kHostClass, L"Host page", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40,
+                             40, 520, 360, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_host || !m_hostWnd.Attach(m_host))
+        return nullptr;
+    if (!child.Create(templateId, &m_hostWnd))
+        return nullptr;
+    child.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    PumpAll();
+    m_page = child.GetSafeHwnd();
+    return m_page;
+}
+
+void PageTest::Slide(int id, int position) const
+{
+    HWND slider = Control(id);
+    HWND parent = GetParent(slider);
+    LPARAM from = reinterpret_cast<LPARAM>(slider);
+    SendMessageW(slider, TBM_SETPOS, TRUE, position);
+    SendMessageW(parent, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position), from);
+    SendMessageW(parent, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), from);
+    SendMessageW(parent, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), from);
 }
 
 std::wstring PageTest::Text(int id) const
@@ -268,6 +306,13 @@ std::wstring PageTest::Text(int id) const
     wchar_t text[512] = {};
     GetDlgItemTextW(m_page, id, text, 512);
     return text;
+}
+
+std::wstring PageTest::StringOf(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text.GetString();
 }
 
 std::wstring PageTest::ValueOf(const wchar_t* target, const wchar_t* key)

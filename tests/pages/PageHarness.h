@@ -35,8 +35,18 @@ protected:
 
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
-    // Destroys the sheet (and with it the page window).
+    // Destroys the sheet (and with it the page window), or the host of an embedded child.
     void Close();
+
+    // ---- Child dialogs that a page embeds (the microphone sub-pages) ----
+    // Creates the child from its template inside a host window of the test's own, at the
+    // host's top-left corner, as the embedding page does, and shows it. Returns the child's
+    // window, in which Control() then looks.
+    HWND Embed(CDialog& child, UINT templateId);
+    // The user drags a slider to position: the slider moves there and tells its parent
+    // (WM_HSCROLL with TB_THUMBTRACK, TB_THUMBPOSITION and TB_ENDTRACK), as a trackbar does.
+    void Slide(int id, int position) const;
+    int SliderPosition(int id) const { return int(SendMessageW(Control(id), TBM_GETPOS, 0, 0)); }
 
     HWND Control(int id) const { return GetDlgItem(m_page, id); }
     // What a control of the page shows, by id; the HWND forms serve the controls of other
@@ -67,6 +77,8 @@ protected:
     static int LogCount(const wchar_t* text);
 
     std::wstring Text(int id) const;
+    // A string of the module's satellite.
+    static std::wstring StringOf(UINT id);
     static std::wstring ValueOf(const wchar_t* target, const wchar_t* key);
     // Waits until the server has delivered every event, pumping this thread's messages.
     static void Settle();
@@ -100,4 +112,6 @@ protected:
     IUnknown* m_endpoint = nullptr;
     HWND m_sheet = nullptr;
     HWND m_page = nullptr;
+    HWND m_host = nullptr;  // the window an embedded child lives in
+    CWnd m_hostWnd;
 };

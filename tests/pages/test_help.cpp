@@ -13,6 +13,7 @@
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
+#include "pages/PPJack.h"
 #include "pages/PPSpdifIO.h"
 
 namespace {
@@ -49,6 +50,7 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature spk headphone ids=1 setting1=0\n"
            L"feature dev hdmi out0.mode=0\n"
            L"feature spk ddl on=0\n"
+           L"feature dev jacks jack0.functions=64,128\n"
            L"feature spk dtsi on=0\n"
            L"feature spk upmix on=0 current=0 mode0=11\n");
     struct Kind {
@@ -65,6 +67,7 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"digital output", &Made<CPPDigital>, 606, &InitOf<CPPDigital>},
         {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
         {"Dolby Digital Live", &Made<CPPEncodeDDL>, 607, &InitOf<CPPEncodeDDL>},
+        {"jack", &Made<CPPJack>, 602, &InitOf<CPPJack>},
         {"DTS Interactive", &Made<CPPEncodeDTS>, 611, &InitOf<CPPEncodeDTS>},
         {"combined encoder", &Made<CPPEncoder>, 610, &InitOf<CPPEncoder>},
     };

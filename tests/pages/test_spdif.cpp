@@ -15,13 +15,6 @@ std::wstring Scenario(const wchar_t* spdif, const wchar_t* more = L"")
     return std::wstring(L"device dev\nendpoint spk device=dev\nfeature dev spdif ") + spdif + L"\n" + more;
 }
 
-std::wstring StringOf(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text.GetString();
-}
-
 // The S/PDIF page shown on a device.
 class SpdifPage : public PageTest {
 protected:
