@@ -9,6 +9,7 @@
 #include "pages/PPClock.h"
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
+#include "pages/PPEncodeDDL.h"
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
@@ -16,6 +17,13 @@
 #include "resources/resource.h"
 
 namespace pages {
+
+// The Dolby Digital Live page is made with one argument, which it does not use.
+template <> CPPEncodeDDL* MakePage<CPPEncodeDDL>()
+{
+    return new CPPEncodeDDL(0);
+}
+
 namespace {
 
 // One row per page flag, in tab order. A page class fills its row when it joins the module.
@@ -29,7 +37,7 @@ PageKind g_kinds[] = {
     RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),
     RowWithRestore<CPPDigital>(kDigital, IDD_PP_DIGITAL, 8, KeepRule::NonZero),
     RowWithoutClass(kEncoder,    IDD_PP_ENCODER,    9,  KeepRule::ExactlyOne),
-    RowWithoutClass(kEncodeDDL,  IDD_PP_ENCODE_DDL, 9,  KeepRule::ExactlyOne),
+    RowWithRestore<CPPEncodeDDL>(kEncodeDDL, IDD_PP_ENCODE_DDL, 9, KeepRule::ExactlyOne),
     RowWithoutClass(kEncodeDTS,  IDD_PP_ENCODE_DTS, 9,  KeepRule::ExactlyOne),
     Row<CPPHDMI>(kHdmi,          IDD_PP_HDMI,       10, KeepRule::NonZero),
 };

@@ -80,12 +80,12 @@ def mui_record(file_type, language, fallback, size=None):
 
 
 # Placeholder artwork: a framed, two-colour banded badge per logo, distinct per id.
+# Each logo has a size of its own, by which tests tell them apart.
 LOGOS = {
     127: (160, 48, (40, 70, 140), (220, 230, 250)),
     128: (120, 40, (30, 30, 30), (235, 235, 235)),
-    129: (120, 40, (150, 20, 20), (245, 220, 200)),
-    130: (120, 40, (120, 30, 90), (240, 220, 235)),
-    # The decoder page's three logos have sizes of their own, by which tests tell them apart.
+    129: (124, 40, (150, 20, 20), (245, 220, 200)),
+    130: (116, 40, (120, 30, 90), (240, 220, 235)),
     131: (96, 32, (20, 100, 60), (210, 240, 220)),
     132: (112, 36, (60, 60, 60), (225, 225, 225)),
     133: (80, 28, (130, 60, 10), (250, 230, 200)),

@@ -124,3 +124,46 @@
 #define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
 #define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
 #define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)
+
+// ---- Encoder status texts, the Dolby Digital Live page (607) and the encoder output
+// dialogs (612 Dolby Digital Live, 608 DTS Interactive) ----
+#define IDS_DOLBY_LOGO_CAPTION      48    // caption of the Dolby logo's message box
+#define IDS_ENCODER_NO_MEMORY       401   // encoder results (the status table, EncoderStatus.cpp)
+#define IDS_ENCODER_FAILED          403
+#define IDS_ENCODER_BUSY            404
+#define IDS_ENCODER_BAD_SETTINGS    455
+#define IDS_ENCODER_DEVICE_REFUSED  459   // the same string as IDS_CLOCK_RATE_FAILED
+#define IDS_ENCODER_NO_OUTPUT       460
+#define IDS_ENCODER_BAD_REQUEST     461
+#define IDS_ENCODER_NO_RESPONSE     462
+#define IDS_ENCODER_SERVICE_MISSING 464   // followed by "(QZAudSvc.exe)"
+#define IDS_DDL_STATUS_ON           467   // Dolby Digital Live runs: first line
+#define IDS_DDL_STATUS_DEVICE       468   // ... on the device (no output endpoint known)
+#define IDS_DDL_STATUS_OFF          469   // the page's default status
+#define IDS_DDL_STATUS_OUTPUT       470   // ... second line, before the output's name
+#define IDS_DTSI_STATUS_ON          472   // DTS Interactive runs: first line
+#define IDS_DTSI_STATUS_DEVICE      473
+#define IDS_DTSI_STATUS_OUTPUT      474
+#define IDS_ENCODER_IN_USE_DDL      482   // result 600 on the Dolby Digital Live page
+#define IDS_ENCODER_IN_USE_DTS      483   // ... on the DTS page
+#define IDS_ENCODER_IN_USE_COMBINED 484   // ... on the combined page
+#define IDS_DOLBY_LOGO_INFO         1000  // text of the Dolby logo's message box
+
+#define IDD_DTSI_OUTPUT             608   // DTS Interactive output dialog
+#define IDD_DDL_OUTPUT              612   // Dolby Digital Live output dialog
+
+#define IDC_DDL_ENABLE              2301  // DDL page: encoding on (check box)
+#define IDC_DDL_OUTPUT_LABEL        2302  // DDL page: label of the output list
+#define IDC_DDL_OUTPUTS             2303  // DDL page: outputs (drop-down list)
+#define IDC_DDL_STATUS              2304  // DDL page: status text
+#define IDC_DDL_LOGO                2306  // DDL page: logo (bitmap static, clicks reach the page)
+#define IDC_DTSIDLG_LOGO            2602  // DTS Interactive output dialog: logo
+#define IDC_DTSIDLG_LABEL           2604  // ... label of the output list
+#define IDC_DTSIDLG_OUTPUTS         2605  // ... outputs (drop-down list)
+#define IDC_DTSIDLG_STATUS          2606  // ... status text
+#define IDC_DDLDLG_LOGO             2804  // Dolby Digital Live output dialog: logo
+#define IDC_DDLDLG_LABEL            2806  // ... label of the output list
+#define IDC_DDLDLG_OUTPUTS          2807  // ... outputs (drop-down list)
+#define IDC_DDLDLG_STATUS           2808  // ... status text
+#define IDC_DDLDLG_OK               2816  // ... OK
+#define IDC_DTSIDLG_OK              2817  // DTS Interactive output dialog: OK

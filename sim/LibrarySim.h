@@ -115,6 +115,15 @@ LONG __cdecl SimEndpointCallbacks(void);
 // Whether the input endpoint is monitored through the output.
 BOOL __cdecl SimInputMonitorActive(const wchar_t* input, const wchar_t* output);
 
+// Switches the encoded monitoring of an output as another program would, through the
+// library: encoder "ddl" or "dtsi" starts it on the first ASIO device listing that encoder
+// (replacing what ran on the output), NULL stops it on every ASIO device (a NULL output:
+// every output). Then, as after a start or stop of QZAudMon.dll, the status broadcast
+// naming window and event MOXEL_EVENT_MONITOR_STATUS follow. Not logged. FALSE for an
+// output that is not a Core Audio render endpoint of the model, or an encoder that no ASIO
+// device lists.
+BOOL __cdecl SimSetMonitoring(const wchar_t* output, const wchar_t* encoder, HWND window);
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,7 +5,8 @@
 // Initialises COM, loads Quennet.dll from its own folder, prints the Windows version it runs
 // under (as GetVersionExW reports it to the module), optionally switches the language,
 // calls PPInit with a parent window, the simulated device and endpoint objects and the flags
-// (default: all twelve page bits), shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
+// (default FBF: every page bit but the combined encoder page's, 0x40, see kDefaultFlags),
+// shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
 // and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
 // per page and closes the sheet by itself. --noshow sets the machine's "NoShow" switch (the
 // speaker list hidden) while the demo runs.
@@ -39,8 +40,15 @@ struct Exports {
     PFN_PPUnInit unInit = nullptr;
 };
 
+// Every page bit but 0x40. The demo device's host endpoint is not its encoding output, so
+// the combined encoder page would find only Dolby Digital Live there and leave its place to
+// the Dolby Digital Live page (0x80); as long as the module has no combined page, a request
+// for 0x40 gives no encoder page at all and 0x80 is then not looked at. Asking for 0x80
+// shows the page that a user of this device sees.
+const DWORD kDefaultFlags = 0xFBF;
+
 struct Options {
-    DWORD flags = 0xFFF;
+    DWORD flags = kDefaultFlags;
     LANGID language = 0;
     std::wstring screenshotDir;
     bool noShow = false;

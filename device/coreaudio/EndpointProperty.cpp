@@ -4,6 +4,8 @@
 #include <propsys.h>
 
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "device/moxel/ComRef.h"
 
@@ -75,5 +77,22 @@ bool ReadStoreDword(IPropertyStore* store, const PROPERTYKEY& key, DWORD* value)
     if (FAILED(store->GetValue(key, property.put())) || property.get().vt != VT_UI4)
         return false;
     *value = property.get().ulVal;
+    return true;
+}
+
+bool ReadStoreDisplayName(IPropertyStore* store, wchar_t* name, size_t size)
+{
+    if (!name || size == 0)
+        return false;
+    std::vector<wchar_t> part(size);
+    if (!ReadStoreText(store, kPKeyDeviceDeviceDesc, part.data(), size))
+        return false;
+    std::wstring text = part.data();
+    if (ReadStoreText(store, kPKeyDeviceInterfaceFriendlyName, part.data(), size))
+        text += std::wstring(L" (") + part.data() + L")";
+    // The parts are each within the buffer; together they are cut to it as well.
+    if (text.size() > size - 1)
+        text.resize(size - 1);
+    wmemcpy(name, text.c_str(), text.size() + 1);
     return true;
 }

@@ -70,6 +70,11 @@ enum : DWORD {
     kFormFactorSpdif = 8,
     kFormFactorDigitalDisplay = 9,
 };
+inline bool IsDigitalFormFactor(DWORD formFactor)
+{
+    return formFactor == kFormFactorDigitalPassthrough || formFactor == kFormFactorSpdif ||
+           formFactor == kFormFactorDigitalDisplay;
+}
 
 // The system's device enumerator (MMDeviceEnumerator, CLSCTX_ALL) into *enumerator, one
 // reference; the failure of CoCreateInstance when the system has no Core Audio.
@@ -80,3 +85,8 @@ HRESULT CreateDeviceEnumerator(IMMDeviceEnumerator** enumerator);
 bool ReadStoreText(IPropertyStore* store, const PROPERTYKEY& key, wchar_t* text, size_t size);
 // A VT_UI4 property of the store; false when it cannot be read or has another type.
 bool ReadStoreDword(IPropertyStore* store, const PROPERTYKEY& key, DWORD* value);
+
+// The display name of an endpoint into name (size characters): its description, then " (",
+// its interface name and ")" when it has both, cut to fit. False, with name untouched,
+// when the description cannot be read.
+bool ReadStoreDisplayName(IPropertyStore* store, wchar_t* name, size_t size);

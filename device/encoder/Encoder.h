@@ -32,7 +32,6 @@
 
 class CSpkConfig2;
 struct IMMDevice;
-struct IPropertyStore;
 
 enum : DWORD {
     ENCODER_DDL = 16,   // Dolby Digital Live
@@ -164,10 +163,6 @@ private:
     void RefreshNames();
     BOOL IsDigitalOutput(IMMDevice* endpoint, WCHAR* name);
     BOOL GetEndpointDisplayName(LPCWSTR id, WCHAR* name);
-    // The display name of an endpoint from its property store into name (260 characters):
-    // the description, then " (", the interface name and ")" when both are there, at most
-    // 259 characters in all. Without a description the buffer is left as it was.
-    static void BuildDisplayName(IPropertyStore* store, WCHAR* name);
     // The output name index cut to what the monitoring library takes (255 characters).
     CString ChannelName(int index) const;
 

@@ -23,12 +23,6 @@ const size_t kNameSize = 260;
 // The monitoring library takes output names of at most this many characters.
 const int kChannelNameLength = 255;
 
-bool IsDigitalFormFactor(DWORD formFactor)
-{
-    return formFactor == kFormFactorDigitalPassthrough || formFactor == kFormFactorSpdif ||
-           formFactor == kFormFactorDigitalDisplay;
-}
-
 // The interface names of the maker's render endpoints, as Core Audio knows them.
 std::vector<std::wstring> MakerInterfaceNames(IMMDeviceEnumerator* enumerator)
 {
@@ -169,7 +163,7 @@ BOOL CEncoder::IsDigitalOutput(IMMDevice* endpoint, WCHAR* name)
     if (FAILED(endpoint->OpenPropertyStore(STGM_READ, store.put())) || !store)
         return FALSE;
     if (name)
-        BuildDisplayName(store.get(), name);
+        ReadStoreDisplayName(store.get(), name, kNameSize);
     DWORD formFactor = 0;
     if (!ReadStoreDword(store.get(), kPKeyAudioEndpointFormFactor, &formFactor) || !IsDigitalFormFactor(formFactor))
         return FALSE;
@@ -197,23 +191,8 @@ BOOL CEncoder::GetEndpointDisplayName(LPCWSTR id, WCHAR* name)
     if (!id || FAILED(enumerator->GetDevice(id, device.put())) || !device ||
         FAILED(device->OpenPropertyStore(STGM_READ, store.put())) || !store)
         return FALSE;
-    BuildDisplayName(store.get(), name);
+    ReadStoreDisplayName(store.get(), name, kNameSize);
     return TRUE;
-}
-
-void CEncoder::BuildDisplayName(IPropertyStore* store, WCHAR* name)
-{
-    wchar_t description[kNameSize];
-    if (!ReadStoreText(store, kPKeyDeviceDeviceDesc, description, kNameSize))
-        return;
-    std::wstring text = description;
-    wchar_t interfaceName[kNameSize];
-    if (ReadStoreText(store, kPKeyDeviceInterfaceFriendlyName, interfaceName, kNameSize))
-        text += std::wstring(L" (") + interfaceName + L")";
-    // The parts are each within the buffer; together they are cut to it as well.
-    if (text.size() > kNameSize - 1)
-        text.resize(kNameSize - 1);
-    wmemcpy(name, text.c_str(), text.size() + 1);
 }
 
 BOOL CEncoder::GetEncoderState(int index, DWORD* flags, BOOL* monitoring)

@@ -173,6 +173,12 @@ inline constexpr GUID SPKMODE_CODE6 = {0x4F20B661, 0x11D2, 0x4187, {0x80, 0x00, 
 // Node type of a speaker endpoint (IMoxelEndpoint::GetNodeType).
 // {DFF21CE1-F70F-11D0-B917-00A0C9223196}
 inline constexpr GUID MOXEL_NODETYPE_SPEAKER = {0xDFF21CE1, 0xF70F, 0x11D0, {0xB9, 0x17, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};
+// Node types of the digital outputs that carry real-time encoded streams (the platform's
+// KSNODETYPE_SPDIF_INTERFACE and KSNODETYPE_DIGITAL_AUDIO_INTERFACE).
+// {DFF21FE5-F70F-11D0-B917-00A0C9223196}
+inline constexpr GUID MOXEL_NODETYPE_SPDIF = {0xDFF21FE5, 0xF70F, 0x11D0, {0xB9, 0x17, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};
+// {DFF21FE2-F70F-11D0-B917-00A0C9223196}
+inline constexpr GUID MOXEL_NODETYPE_DIGITAL_AUDIO = {0xDFF21FE2, 0xF70F, 0x11D0, {0xB9, 0x17, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};
 
 enum : DWORD {
     MOXEL_EVENT_HEADPHONE = 2049,    // a headphone setting changed

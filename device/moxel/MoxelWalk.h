@@ -20,3 +20,18 @@ void MoxelWalk(Walker& walker, BOOL (Walker::*first)(IUnknown**), BOOL (Walker::
             visit(held.get());
     }
 }
+
+// The first object of the walk for which match(IUnknown*) is true, with the walk's
+// reference for the caller; NULL when none matches. The walk stops there.
+template <class Walker, class Match>
+IUnknown* MoxelFind(Walker& walker, BOOL (Walker::*first)(IUnknown**), BOOL (Walker::*next)(IUnknown**), Match match)
+{
+    IUnknown* object = nullptr;
+    for (BOOL more = (walker.*first)(&object); more; more = (walker.*next)(&object)) {
+        CComRef<IUnknown> held(object);
+        object = nullptr;
+        if (held && match(held.get()))
+            return held.Detach();
+    }
+    return nullptr;
+}

@@ -94,6 +94,18 @@ void AnnounceChange(HWND window)
     });
 }
 
+// The monitorings of the device (NULL: every device) on the output (NULL: every output)
+// end.
+void Forget(std::vector<MonitorSession>& sessions, const GUID* asioDevice, LPCWSTR output)
+{
+    sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
+                                  [&](const MonitorSession& session) {
+                                      return (!asioDevice || IsEqualGUID(session.device, *asioDevice)) &&
+                                             (!output || session.output == output);
+                                  }),
+                   sessions.end());
+}
+
 class LibraryModel : public LibraryFacade {
 public:
     bool Loads(const wchar_t* library) override
@@ -185,7 +197,7 @@ public:
             !Lists(EncodersOf(*FindAsio(asioDevice)), encoding.encoder))
             return Done(call, SIM_QZ_BAD_RECORD);
         auto& sessions = Part().sessions;
-        Forget(sessions, asioDevice, output);
+        Forget(sessions, &asioDevice, output);
         sessions.push_back(MonitorSession{asioDevice, output, encoding});
         AnnounceChange(window);
         return Done(call, 0);
@@ -197,7 +209,7 @@ public:
         ModelLock lock;
         if (DWORD refused = CheckMonitorTarget(asioDevice, output, true))
             return Done(call, refused);
-        Forget(Part().sessions, asioDevice, output);
+        Forget(Part().sessions, &asioDevice, output);
         AnnounceChange(window);
         return Done(call, 0);
     }
@@ -221,17 +233,6 @@ public:
         return Done(call, 0);
     }
 
-private:
-    // The monitorings of the device on the output (every output for NULL) end.
-    static void Forget(std::vector<MonitorSession>& sessions, REFGUID asioDevice, LPCWSTR output)
-    {
-        sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                      [&](const MonitorSession& session) {
-                                          return IsEqualGUID(session.device, asioDevice) &&
-                                                 (!output || session.output == output);
-                                      }),
-                       sessions.end());
-    }
 };
 
 LibraryModel g_facade;
@@ -296,6 +297,37 @@ extern "C" BOOL __cdecl SimMonitorActive(const wchar_t* output, GUID* encoder)
                     *encoder = session.encoding.encoder;
                 return TRUE;
             }
+        }
+        return FALSE;
+    });
+}
+
+extern "C" BOOL __cdecl SimSetMonitoring(const wchar_t* output, const wchar_t* encoder, HWND window)
+{
+    return Guarded(FALSE, [&] {
+        ModelLock lock;
+        if (output && !IsCoreAudioRenderEndpoint(output))
+            return FALSE;
+        auto& sessions = Part().sessions;
+        if (!encoder) {
+            Forget(sessions, nullptr, output);
+            AnnounceChange(window);
+            return TRUE;
+        }
+        GUID id = GUID_NULL;
+        if (!output || !ParseEncoder(encoder, &id))
+            return FALSE;
+        for (const AsioDevice& device : Part().asio) {
+            if (!Lists(EncodersOf(device), id))
+                continue;
+            tagQZAUDENCODING encoding = {};
+            encoding.size = sizeof(encoding);
+            encoding.encoder = id;
+            encoding.encoderFlag = QZAUDENCODING_ENCODER_SET;
+            Forget(sessions, nullptr, output);
+            sessions.push_back(MonitorSession{GuidOf(device), output, encoding});
+            AnnounceChange(window);
+            return TRUE;
         }
         return FALSE;
     });

@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <cwchar>
+
 namespace {
 
 HMODULE g_satellite = nullptr;
@@ -100,12 +102,13 @@ void CALLBACK WatchForDialog(HWND, UINT, UINT_PTR, DWORD)
     }
 }
 
-// The sizes of the decoder page's logos (resources/mkresources.py).
+// The sizes of the module's logos (resources/mkresources.py).
 const struct {
     int id;
     LONG width;
     LONG height;
-} kLogoSizes[] = {{131, 96, 32}, {132, 112, 36}, {133, 80, 28}};
+} kLogoSizes[] = {{127, 160, 48}, {128, 120, 40}, {129, 124, 40}, {130, 116, 40},
+                  {131, 96, 32},  {132, 112, 36}, {133, 80, 28}};
 
 // The application object the pages find: its instance, this program, carries the module's
 // logos (pages_tests.rc).
@@ -376,4 +379,32 @@ int PageTest::HelpCommandsAtSheet() const
 {
     PumpAll();
     return g_helpCommands;
+}
+
+bool PageTest::BroadcastFromOutside(const wchar_t* message, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    PathRemoveFileSpecW(program);
+    PathAppendW(program, L"MonitorBroadcast.exe");
+    wchar_t command[512];
+    swprintf(command, 512, L"\"%ls\" %ls 0x%lX 0x%lX", program, message, static_cast<unsigned long>(wParam),
+             static_cast<unsigned long>(lParam));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    // The program's post reaches this thread's windows while it waits here.
+    DWORD waited = WAIT_TIMEOUT;
+    for (int round = 0; round < 200 && waited != WAIT_OBJECT_0; ++round) {
+        waited = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        PumpAll();
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    PumpAll();
+    return waited == WAIT_OBJECT_0 && exitCode == 0;
 }

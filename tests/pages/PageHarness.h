@@ -95,12 +95,18 @@ protected:
     // something other than that closed it.
     static bool WithDialog(const std::function<void()>& action, const std::function<void(HWND)>& inside);
 
-    // The module id of the decoder logo a bitmap static shows (131 to 133, told apart by
-    // their sizes), 0 for none or another image.
+    // The module id of the logo a bitmap static shows (127 to 133, told apart by their
+    // sizes), 0 for none or another image.
     static int LogoShown(HWND bitmapStatic);
 
     // WM_COMMAND ID_HELP messages the sheet received since the page was shown.
     int HelpCommandsAtSheet() const;
+
+    // Posts the registered window message of that name to every top-level window from
+    // another process (MonitorBroadcast.exe beside the tests), as the maker's monitoring
+    // libraries announce a change, and delivers what reached this thread. False when the
+    // program could not run or failed.
+    static bool BroadcastFromOutside(const wchar_t* message, WPARAM wParam, LPARAM lParam);
 
     IUnknown* m_device = nullptr;
     IUnknown* m_endpoint = nullptr;

@@ -7,6 +7,7 @@
 #include "pages/PPClock.h"
 #include "pages/PPDecoder.h"
 #include "pages/PPDigital.h"
+#include "pages/PPEncodeDDL.h"
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
@@ -19,6 +20,14 @@ using PageHelp = PageTest;
 template <class Page> std::unique_ptr<CPropertyPage> Made(UINT templateId)
 {
     auto page = std::make_unique<Page>();
+    page->Construct(templateId, 0);
+    return page;
+}
+
+// The Dolby Digital Live page is made with one argument, as the page registry makes it.
+template <> std::unique_ptr<CPropertyPage> Made<CPPEncodeDDL>(UINT templateId)
+{
+    auto page = std::make_unique<CPPEncodeDDL>(0);
     page->Construct(templateId, 0);
     return page;
 }
@@ -36,7 +45,8 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature dev dolby on=0 s2=0\n"
            L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n"
            L"feature spk headphone ids=1 setting1=0\n"
-           L"feature dev hdmi out0.mode=0\n");
+           L"feature dev hdmi out0.mode=0\n"
+           L"feature spk ddl on=0\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -50,6 +60,7 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"S/PDIF", &Made<CPPSpdifIO>, 621, &InitOf<CPPSpdifIO>},
         {"digital output", &Made<CPPDigital>, 606, &InitOf<CPPDigital>},
         {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
+        {"Dolby Digital Live", &Made<CPPEncodeDDL>, 607, &InitOf<CPPEncodeDDL>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {

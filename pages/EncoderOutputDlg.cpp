@@ -1,0 +1,227 @@
+#include "pages/EncoderOutputDlg.h"
+
+#include "device/coreaudio/EndpointProperty.h"
+#include "pages/common/Logo.h"
+
+namespace {
+
+// Buffer of an output's display name, the terminator included.
+const int kNameSize = 260;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CEncoderOutputDlg, CDialog)
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_ENDPOINT_ADDED, OnEndpointChange)
+    ON_MESSAGE(WM_ENDPOINT_REMOVED, OnEndpointChange)
+    ON_MESSAGE(WM_ENDPOINT_STATE_CHANGED, OnEndpointChange)
+    ON_MESSAGE(WM_ENDPOINT_PROPERTY_CHANGED, OnEndpointPropertyChange)
+    ON_MESSAGE(WM_ENCODER_STATUS_TEXT, OnStatusText)
+END_MESSAGE_MAP()
+
+CEncoderOutputDlg::CEncoderOutputDlg(const EncoderOutputDlgKind& kind, CWnd* parent)
+    : CDialog(kind.templateId, parent), m_kind(kind)
+{
+}
+
+CEncoderOutputDlg::~CEncoderOutputDlg()
+{
+    m_notifications.Stop();
+    DestroyCallbackWnd(m_pCallbackWnd);
+    m_enumerator.Reset();
+    delete m_pWrapper;
+    m_pWrapper = nullptr;
+    m_kept.Reset();
+    m_nSelection = -1;
+}
+
+BOOL CEncoderOutputDlg::Init(IUnknown* device, IUnknown* endpoint, CEncoder* encoder)
+{
+    if ((!device && !endpoint) || !encoder)
+        return FALSE;
+    m_pEncoder = encoder;
+    if (!m_pWrapper)
+        m_pWrapper = m_kind.makeWrapper();
+    if (m_pWrapper->Attach(device, endpoint))
+        m_pWrapper->Advise(&CEncoderOutputDlg::OnDeviceEvent, this);
+    else if (m_kind.needsWrapper)
+        return FALSE;
+    if (!m_enumerator)
+        CreateDeviceEnumerator(m_enumerator.put());
+    IUnknown* kept = endpoint ? endpoint : device;
+    kept->AddRef();
+    m_kept = CComRef<IUnknown>(kept);
+    m_bKeptEndpoint = endpoint != nullptr;
+    return TRUE;
+}
+
+BOOL CEncoderOutputDlg::GetSelection(DWORD* selection)
+{
+    if (!selection)
+        return FALSE;
+    *selection = DWORD(m_hWnd ? m_list.GetCurSel() : m_nSelection);
+    return TRUE;
+}
+
+void CEncoderOutputDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, m_kind.logo, m_logo);
+    DDX_Control(dx, m_kind.list, m_list);
+    DDX_Control(dx, m_kind.label, m_label);
+    DDX_Control(dx, m_kind.status, m_status);
+}
+
+BOOL CEncoderOutputDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (!m_enumerator)
+        ShowLogo(&m_logo, m_logoBitmap, LogoModule(), m_kind.logoBitmap);
+    if (!UpdateControls(0, 0))
+        return TRUE;
+    m_notifications.Start(m_enumerator.get(), m_hWnd);
+    if (!m_pCallbackWnd) {
+        m_pCallbackWnd = m_kind.makeCallbackWnd(this);
+        m_pCallbackWnd->CreateHidden();
+    }
+    return TRUE;
+}
+
+BOOL CEncoderOutputDlg::DestroyWindow()
+{
+    m_notifications.Stop();
+    DestroyCallbackWnd(m_pCallbackWnd);
+    return CDialog::DestroyWindow();
+}
+
+void CEncoderOutputDlg::OnDestroy()
+{
+    // The logo goes with the window that shows it; the next window loads its own.
+    m_logoBitmap.DeleteObject();
+    CDialog::OnDestroy();
+}
+
+void CEncoderOutputDlg::OnOK()
+{
+    CDialog::OnOK();
+}
+
+LRESULT CEncoderOutputDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == *m_kind.monitorStatusMsg)
+        UpdateControls(wParam, lParam);
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CEncoderOutputDlg::EnableList(BOOL enable)
+{
+    m_label.EnableWindow(enable);
+    m_list.EnableWindow(enable);
+}
+
+BOOL CEncoderOutputDlg::UpdateControls(WPARAM source, LPARAM)
+{
+    if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd)
+        return FALSE;
+    if (!m_pEncoder) {
+        EnableList(FALSE);
+        m_status.SetWindowText(L"");
+        return FALSE;
+    }
+    m_list.Clear();
+    m_list.ResetContent();
+    m_status.SetWindowText(L"");
+    int count = 0;
+    for (;; ++count) {
+        WCHAR name[kNameSize] = L"";
+        if (!(m_pEncoder->*m_kind.outputName)(count, name, TRUE))
+            break;
+        m_list.AddString(name);
+        DWORD flags = 0;
+        BOOL monitoring = FALSE;
+        if (m_pEncoder->GetEncoderState(count, &flags, &monitoring) && (flags & m_kind.encoder)) {
+            m_list.SetCurSel(count);
+            m_nSelection = count;
+            if (monitoring)
+                UpdateStatusText();
+        }
+        EnableList(TRUE);
+    }
+    if (count > 0 && m_list.GetCurSel() < 0) {
+        m_list.SetCurSel(0);
+        m_nSelection = 0;
+    } else if (count == 0) {
+        EnableList(FALSE);
+        m_status.SetWindowText(L"");
+    }
+    OnRefreshed();
+    return TRUE;
+}
+
+void CEncoderOutputDlg::UpdateStatusText()
+{
+    m_status.SetWindowText(
+        EncoderStatusText(m_enumerator.get(), m_bKeptEndpoint ? m_kept.get() : nullptr, m_kind.statusStrings));
+}
+
+LRESULT CEncoderOutputDlg::OnStatusText(WPARAM, LPARAM)
+{
+    UpdateStatusText();
+    return 0;
+}
+
+LRESULT CEncoderOutputDlg::OnRefresh(WPARAM source, LPARAM value)
+{
+    return UpdateControls(source, value);
+}
+
+void CEncoderOutputDlg::OnSelChange()
+{
+    if (!m_pEncoder)
+        return;
+    // The output that encodes now: the first that reports an encoder, or the first whose
+    // state the model does not report.
+    int encoding = 0;
+    DWORD flags = 0;
+    while (m_pEncoder->GetEncoderState(encoding, &flags, nullptr) && flags == 0)
+        ++encoding;
+    int selection = m_list.GetCurSel();
+    if (selection == encoding)
+        return;
+    if (m_pEncoder->SetEncoder(selection, m_kind.encoder, m_hWnd) == ENCODER_SWITCHED) {
+        m_nSelection = selection;
+        return;
+    }
+    // Refused: the output that was encoding takes the stream back.
+    if (flags != 0) {
+        m_pEncoder->SetEncoder(encoding, m_kind.encoder, m_hWnd);
+        m_status.SetWindowText(L"");
+    }
+}
+
+LRESULT CEncoderOutputDlg::OnEndpointChange(WPARAM id, LPARAM)
+{
+    CString endpoint = id ? reinterpret_cast<LPCWSTR>(id) : L"";
+    if (endpoint.IsEmpty())
+        return 0;
+    if (EndpointChangeConcernsEncoding(m_enumerator.get(), endpoint))
+        UpdateControls(0, 0);
+    return 1;
+}
+
+LRESULT CEncoderOutputDlg::OnEndpointPropertyChange(WPARAM, LPARAM)
+{
+    return 1;
+}
+
+HRESULT WINAPI CEncoderOutputDlg::OnDeviceEvent(DWORD eventId, DWORD, DWORD value, void* context)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!context)
+        return E_FAIL;
+    auto* dialog = static_cast<CEncoderOutputDlg*>(context);
+    HWND window = dialog->GetSafeHwnd();
+    if (window && (IsMonitorStatusEvent(eventId, value) || eventId == dialog->m_kind.refreshEvent))
+        ::PostMessageW(window, dialog->m_kind.refreshMessage, 0, 0);
+    return S_OK;
+}

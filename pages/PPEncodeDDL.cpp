@@ -1,0 +1,429 @@
+#include "pages/PPEncodeDDL.h"
+
+#include <new>
+
+#include "device/coreaudio/EndpointProperty.h"
+#include "device/libs/MonitorLibrary.h"
+#include "device/moxel/MoxelEndpoint.h"
+#include "device/moxel/MoxelIds.h"
+#include "device/moxel/MoxelWalk.h"
+#include "host/RegApi.h"
+#include "pages/common/EncoderStatus.h"
+#include "pages/common/Logo.h"
+#include "pages/common/PageHelp.h"
+#include "resources/resource.h"
+
+namespace {
+
+// Buffer of an output's display name, the terminator included.
+const int kNameSize = 260;
+
+const EncoderStatusStrings kStatusStrings = {IDS_DDL_STATUS_ON, IDS_DDL_STATUS_OUTPUT, IDS_DDL_STATUS_DEVICE};
+
+bool IsDigitalNodeType(const GUID& type)
+{
+    return IsEqualGUID(type, MOXEL_NODETYPE_SPDIF) || IsEqualGUID(type, MOXEL_NODETYPE_DIGITAL_AUDIO);
+}
+
+// The speaker backups of the page under "Software\Norvane Labs\Bitriver\DDLive\<key>".
+const wchar_t kDDLiveKey[] = L"Software\\Norvane Labs\\Bitriver\\DDLive\\";
+const int kDDLiveKeyLength = 259;
+const wchar_t* const kDDLiveValues[] = {L"BakSpkMute", L"BakSpkConfig"};
+const DWORD kNoDwordBackup = 0xFFFFFFFF;
+
+CString DDLiveKey(const CString& key)
+{
+    CString path = CString(kDDLiveKey) + key;
+    return path.GetLength() > kDDLiveKeyLength ? CString(path.GetString(), kDDLiveKeyLength) : path;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPPEncodeDDL, CPropertyPage)
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_DDL_ENABLE, OnEnable)
+    ON_CBN_SELCHANGE(IDC_DDL_OUTPUTS, OnOutputSelChange)
+    ON_MESSAGE(WM_ENDPOINT_ADDED, OnEndpointChange)
+    ON_MESSAGE(WM_ENDPOINT_REMOVED, OnEndpointChange)
+    ON_MESSAGE(WM_ENDPOINT_STATE_CHANGED, OnEndpointChange)
+    ON_MESSAGE(WM_ENDPOINT_PROPERTY_CHANGED, OnEndpointPropertyChange)
+    ON_MESSAGE(WM_ENCODER_STATUS_TEXT, OnStatusText)
+    ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CPPEncodeDDL::CPPEncodeDDL(int)
+{
+}
+
+CPPEncodeDDL::~CPPEncodeDDL()
+{
+    m_notifications.Stop();
+    m_enumerator.Reset();
+    DestroyCallbackWnd(m_pCallbackWnd);
+    m_hostDevice.Reset();
+    m_digitalEndpoint.Reset();
+    m_pEncoder.reset();
+}
+
+BOOL CPPEncodeDDL::Init(IUnknown* device, IUnknown* endpoint)
+{
+    if (!m_enumerator && SUCCEEDED(CreateDeviceEnumerator(m_enumerator.put())) && !endpoint)
+        return FALSE;  // with Core Audio the page needs the host's endpoint
+    if (device) {
+        MoxelDeviceInfo info = {};
+        info.size = sizeof(info);
+        if (FAILED(static_cast<IMoxelDevice*>(device)->GetInfo(&info)) || MoxelTextEmpty(info.playbackName))
+            return FALSE;
+        device->AddRef();
+        m_hostDevice = CComRef<IUnknown>(device);
+        wchar_t name[sizeof(info.playbackName) + 1];
+        MoxelTextToWide(info.playbackName, name, int(sizeof(info.playbackName) + 1));
+        m_deviceName = name;
+    }
+    if (!m_pEncoder)
+        m_pEncoder.reset(new (std::nothrow) CEncoder);
+    if (!m_pEncoder)
+        return FALSE;
+    if (!FindDigitalEndpoint(device)) {
+        if (!m_pEncoder->SetDevices(device, endpoint)) {
+            m_pEncoder.reset();
+            return FALSE;
+        }
+        if (m_ddl.Attach(device, endpoint))
+            m_ddl.Advise(&CPPEncodeDDL::OnDeviceEvent, this);
+        m_bHostPath = TRUE;
+    }
+    return m_pEncoder->Init(ENCODER_DDL) != 0;
+}
+
+BOOL CPPEncodeDDL::FindDigitalEndpoint(IUnknown* device)
+{
+    CMoxelEndpoint endpoints;
+    if (!endpoints.Create())
+        return FALSE;
+    IUnknown* found = MoxelFind(endpoints, &CMoxelEndpoint::FindFirstRender, &CMoxelEndpoint::FindNextRender,
+                                [&](IUnknown* endpoint) {
+                                    GUID type = GUID_NULL;
+                                    return CMoxelEndpoint::GetEndpointNodeType(endpoint, &type) &&
+                                           IsDigitalNodeType(type) && m_pEncoder->SetDevices(device, endpoint);
+                                });
+    if (!found)
+        return FALSE;
+    m_bHostPath = FALSE;
+    m_digitalEndpoint = CComRef<IUnknown>(found);
+    if (m_ddl.Attach(device, found))
+        m_ddl.Advise(&CPPEncodeDDL::OnDeviceEvent, this);
+    return TRUE;
+}
+
+void CPPEncodeDDL::DoDataExchange(CDataExchange* dx)
+{
+    CPropertyPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_DDL_ENABLE, m_enable);
+    DDX_Control(dx, IDC_DDL_OUTPUT_LABEL, m_label);
+    DDX_Control(dx, IDC_DDL_OUTPUTS, m_outputs);
+    DDX_Control(dx, IDC_DDL_STATUS, m_status);
+    DDX_Control(dx, IDC_DDL_LOGO, m_logo);
+}
+
+BOOL CPPEncodeDDL::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    if (!m_enumerator)
+        ShowLogo(&m_logo, m_logoBitmap, LogoModule(), IDB_DOLBY_LOGO);
+    if (UpdateControls(0, 0)) {
+        m_notifications.Start(m_enumerator.get(), m_hWnd);
+        CreateCallbackWnd(m_pCallbackWnd, this);
+    }
+    return TRUE;
+}
+
+BOOL CPPEncodeDDL::DestroyWindow()
+{
+    m_notifications.Stop();
+    return CPropertyPage::DestroyWindow();
+}
+
+void CPPEncodeDDL::OnDestroy()
+{
+    // The logo goes with the window that shows it; the next window loads its own.
+    m_logoBitmap.DeleteObject();
+    CPropertyPage::OnDestroy();
+}
+
+void CPPEncodeDDL::OnOK()
+{
+    DestroyWindow();
+}
+
+void CPPEncodeDDL::OnCancel()
+{
+    DestroyWindow();
+}
+
+void CPPEncodeDDL::EnableList(BOOL enable)
+{
+    m_label.EnableWindow(enable);
+    m_outputs.EnableWindow(enable);
+}
+
+BOOL CPPEncodeDDL::UpdateControls(WPARAM source, LPARAM)
+{
+    if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd)
+        return FALSE;
+    if (!m_pEncoder) {
+        EnableList(FALSE);
+        m_status.SetWindowText(L"");
+        return FALSE;
+    }
+    m_outputs.Clear();
+    m_outputs.ResetContent();
+    m_status.SetWindowText(L"");
+    bool encoding = false;
+    int count = 0;
+    for (;; ++count) {
+        WCHAR name[kNameSize] = L"";
+        if (!m_pEncoder->GetDDLOutputName(count, name, TRUE))
+            break;
+        m_outputs.AddString(name);
+        DWORD flags = 0;
+        BOOL monitoring = FALSE;
+        if (m_pEncoder->GetEncoderState(count, &flags, &monitoring) && (flags & ENCODER_DDL)) {
+            encoding = true;
+            m_enable.SetCheck(BST_CHECKED);
+            m_outputs.SetCurSel(count);
+            m_nOutput = count;
+            if (monitoring)
+                UpdateStatusText();
+        }
+        EnableList(TRUE);
+    }
+    // The box shows whether an output encodes, whatever the outputs without a state say.
+    if (!encoding)
+        m_enable.SetCheck(BST_UNCHECKED);
+    if (count > 0 && m_outputs.GetCurSel() < 0) {
+        m_outputs.SetCurSel(0);
+        m_nOutput = 0;
+    } else if (count == 0) {
+        EnableList(FALSE);
+        m_status.SetWindowText(L"");
+    }
+    if (!m_bHostPath) {
+        m_label.ShowWindow(SW_HIDE);
+        m_status.ShowWindow(SW_HIDE);
+        m_outputs.ShowWindow(SW_HIDE);
+    }
+    return TRUE;
+}
+
+BOOL CPPEncodeDDL::UpdateStatusText()
+{
+    if (m_enable.GetCheck() != BST_CHECKED)
+        return FALSE;
+    m_status.SetWindowText(
+        EncoderStatusText(m_enumerator.get(), m_bHostPath ? nullptr : m_digitalEndpoint.get(), kStatusStrings));
+    return TRUE;
+}
+
+LRESULT CPPEncodeDDL::OnStatusText(WPARAM, LPARAM)
+{
+    return UpdateStatusText();
+}
+
+void CPPEncodeDDL::ShowStatus(DWORD code)
+{
+    CString text;
+    if (EncoderStatusText(code, EncoderStatusPage::DolbyDigitalLive, &text))
+        m_status.SetWindowText(text);
+}
+
+void CPPEncodeDDL::ShowDefaultStatus()
+{
+    CString text;
+    text.LoadString(IDS_DDL_STATUS_OFF);
+    m_status.SetWindowText(text);
+}
+
+CString CPPEncodeDDL::BackupKey() const
+{
+    if (!m_enumerator)
+        return m_deviceName;
+    CTaskMem<WCHAR> id;
+    if (m_bHostPath || !CMoxelEndpoint::GetEndpointId(m_digitalEndpoint.get(), id.put()) || !id.get())
+        return CString();
+    return CString(id.get());
+}
+
+void CPPEncodeDDL::SwapSpeakerConfig(CString key, BOOL enable)
+{
+    if (m_pEncoder)
+        m_pEncoder->SwapSpeakerConfig(key, enable);
+}
+
+void CPPEncodeDDL::SwapDecoderStates(CString key, BOOL enable)
+{
+    if (m_pEncoder)
+        m_pEncoder->SwapDecoderStates(key, enable);
+}
+
+void CPPEncodeDDL::OnEnable()
+{
+    if (!m_hWnd || !m_pEncoder)
+        return;
+    CString key = BackupKey();
+    if (m_enable.GetCheck() == BST_CHECKED) {
+        SwapSpeakerConfig(key, TRUE);
+        SwapDecoderStates(key, TRUE);
+        DWORD result = m_pEncoder->SetEncoder(m_nOutput, ENCODER_DDL, m_hWnd);
+        m_pEncoder->DeselectNeoPCUpmix();
+        if (result != ENCODER_SWITCHED) {
+            RestoreSaved(key);
+            ShowStatus(result);
+            m_enable.SetCheck(BST_UNCHECKED);
+        }
+        return;
+    }
+    DWORD result = m_pEncoder->SetEncoder(m_nOutput, 0, m_hWnd);
+    if (result != ENCODER_SWITCHED) {
+        ShowStatus(result);
+        m_enable.SetCheck(BST_CHECKED);
+        return;
+    }
+    m_status.SetWindowText(L"");
+    RestoreSaved(key);
+}
+
+void CPPEncodeDDL::RestoreSaved(const CString& key)
+{
+    SwapSpeakerConfig(key, FALSE);
+    // On a digital endpoint (and on a device alone without Core Audio) the page's backup key
+    // is the encoder model's own: a switch-off, or a monitoring that failed to start, has
+    // then put the decoder switches back already and deleted their backups. Restoring once
+    // more would find none and switch both decoders off.
+    if (!m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key))
+        SwapDecoderStates(key, FALSE);
+}
+
+void CPPEncodeDDL::OnOutputSelChange()
+{
+    if (!m_hWnd)
+        return;
+    // The output chosen is the one the box switches from now on. While encoding runs the
+    // choice moves it there; while it is off a choice only names the output, since
+    // switching off again would put back decoder settings that were never saved.
+    int selection = m_outputs.GetCurSel();
+    if (selection >= 0)
+        m_nOutput = selection;
+    if (m_enable.GetCheck() == BST_CHECKED)
+        OnEnable();
+}
+
+LRESULT CPPEncodeDDL::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CCallbackWndDDL::s_uMonitorStatusMsg)
+        UpdateControls(wParam, lParam);
+    else if (message == WM_LBUTTONUP && OnLogo(lParam))
+        OnLogoClick();
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+}
+
+bool CPPEncodeDDL::OnLogo(LPARAM point) const
+{
+    if (!m_logo.GetSafeHwnd())
+        return false;
+    CRect rect;
+    m_logo.GetWindowRect(rect);
+    ScreenToClient(rect);
+    int x = int(LOWORD(point));
+    int y = int(HIWORD(point));
+    return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
+}
+
+void CPPEncodeDDL::OnLogoClick()
+{
+    CString text, caption;
+    text.LoadString(IDS_DOLBY_LOGO_INFO);
+    caption.LoadString(IDS_DOLBY_LOGO_CAPTION);
+    MessageBox(text, caption, MB_OK);
+}
+
+LRESULT CPPEncodeDDL::OnEndpointChange(WPARAM id, LPARAM)
+{
+    CString endpoint = id ? reinterpret_cast<LPCWSTR>(id) : L"";
+    if (EndpointChangeConcernsEncoding(m_enumerator.get(), endpoint))
+        SendMessage(CCallbackWndDDL::s_uMonitorStatusMsg, 0, 0);
+    return 1;
+}
+
+LRESULT CPPEncodeDDL::OnEndpointPropertyChange(WPARAM, LPARAM)
+{
+    return 1;
+}
+
+BOOL CPPEncodeDDL::Restore(DWORD, DWORD)
+{
+    CString key = BackupKey();
+    if (CMonitorLibrary::Stop(m_monitorDevice, nullptr, nullptr) == 0)
+        SwapDecoderStates(key, FALSE);
+    return FALSE;
+}
+
+HRESULT WINAPI CPPEncodeDDL::OnDeviceEvent(DWORD eventId, DWORD, DWORD value, void* context)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!context)
+        return E_FAIL;
+    HWND page = static_cast<CPPEncodeDDL*>(context)->GetSafeHwnd();
+    if (!page)
+        return S_OK;
+    if (IsMonitorStatusEvent(eventId, value) || eventId == MOXEL_EVENT_DDL)
+        ::PostMessageW(page, CCallbackWndDDL::s_uMonitorStatusMsg, 0, 0);
+    else if (eventId == MOXEL_EVENT_SPEAKERS)
+        ::PostMessageW(page, WM_ENCODER_STATUS_TEXT, 0, 0);
+    return S_OK;
+}
+
+BOOL CPPEncodeDDL::IsDDLiveBackupMissing(DDLiveBackup kind, const CString& key)
+{
+    CRegApi registry(HKEY_CURRENT_USER);
+    if (kind == DDLIVE_BACKUP_SPKCONFIG)
+        return !registry.ReadValue(DDLiveKey(key), kDDLiveValues[kind], nullptr, 0, TRUE);
+    return registry.ReadDword(DDLiveKey(key), kDDLiveValues[kind], kNoDwordBackup, TRUE) == kNoDwordBackup;
+}
+
+BOOL CPPEncodeDDL::WriteDDLiveBackup(DDLiveBackup kind, const CString& key, const void* data, DWORD value)
+{
+    CRegApi registry(HKEY_CURRENT_USER);
+    if (kind == DDLIVE_BACKUP_SPKCONFIG)
+        return data && registry.WriteBinary(DDLiveKey(key), kDDLiveValues[kind], data, sizeof(GUID));
+    return registry.WriteDword(DDLiveKey(key), kDDLiveValues[kind], value);
+}
+
+DWORD CPPEncodeDDL::ReadDDLiveBackup(DDLiveBackup kind, const CString& key, void* data, DWORD* value)
+{
+    CRegApi registry(HKEY_CURRENT_USER);
+    if (kind == DDLIVE_BACKUP_SPKCONFIG)
+        return data && registry.ReadValue(DDLiveKey(key), kDDLiveValues[kind], data, sizeof(GUID), TRUE);
+    DWORD stored = registry.ReadDword(DDLiveKey(key), kDDLiveValues[kind], 0, TRUE);
+    if (value)
+        *value = stored;
+    return stored;
+}
+
+BOOL CPPEncodeDDL::DeleteDDLiveBackup(DDLiveBackup kind, const CString& key)
+{
+    return CRegApi(HKEY_CURRENT_USER).DeleteValue(DDLiveKey(key), kDDLiveValues[kind]);
+}
+
+void CPPEncodeDDL::OnHelp()
+{
+    ForwardHelpCommand(*this);
+}
+
+BOOL CPPEncodeDDL::OnHelpInfo(HELPINFO*)
+{
+    PostHelpToSheet(*this);
+    return TRUE;
+}

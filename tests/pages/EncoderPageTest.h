@@ -1,0 +1,128 @@
+// Fixture of the encoder page and dialog tests: a PCI sound device with a speaker endpoint
+// and two digital outputs (S/PDIF and HDMI) that carry both real-time encoders, whose ASIO
+// device offers both for encoded monitoring, and whose endpoints Core Audio knows. The
+// encoder backups in the registry are removed before and after each test.
+#pragma once
+
+#include <string>
+
+#include "PageHarness.h"
+#include "sim/LibrarySim.h"
+
+inline constexpr wchar_t kAsioCardGuid[] = L"{8A36B2D0-51E7-4C8E-9C1D-2E1B5F6A7C80}";
+inline constexpr wchar_t kDdlGuid[] = L"{D61422D2-3A96-11DC-9057-00142240D3B6}";
+inline constexpr wchar_t kDtsiGuid[] = L"{D61422D3-3A96-11DC-9057-00142240D3B6}";
+inline constexpr wchar_t kMonitorStatusMessage[] = L"QZWINMSG_AudioMonitoringStatusChanged_ASIOLoopmixInputChannel";
+// The display names of the two outputs, as Core Audio describes them.
+inline constexpr wchar_t kSpdifName[] = L"Digital Output (Sim Sound Device)";
+inline constexpr wchar_t kHdmiName[] = L"HDMI Output (Sim Sound Device)";
+
+struct EncoderScenario {
+    // The ASIO device offers both encoders (monitoring mode); else the outputs' own encoder
+    // features switch (device mode).
+    bool monitoring = true;
+    // The outputs carry the S/PDIF node type, so that the Dolby Digital Live page works on
+    // the first of them; else every endpoint has the speaker node type and the page works on
+    // the host's objects.
+    bool digitalNodeTypes = true;
+    std::wstring encoders = L"feature spdif ddl on=0\nfeature spdif dtsi on=0\n"
+                            L"feature hdmi ddl on=0\nfeature hdmi dtsi on=0\n";
+    std::wstring decoders = L"feature dev dolby on=0\nfeature dev dts on=1\n";
+    std::wstring more;
+
+    std::wstring Text() const
+    {
+        const std::wstring speaker = L"{DFF21CE1-F70F-11D0-B917-00A0C9223196}";
+        const std::wstring output = digitalNodeTypes ? L"{DFF21FE5-F70F-11D0-B917-00A0C9223196}" : speaker;
+        std::wstring text =
+            L"device dev playback=\"Sound Card\" vendor=0x1102 product=0x0011 subsys=0x1234 bus=1 revision=0x00010004\n"
+            L"endpoint spk device=dev nodetype=" + speaker + L"\n"
+            L"endpoint spdif device=dev nodetype=" + output + L"\n"
+            L"endpoint hdmi device=dev nodetype=" + output + L"\n"
+            + encoders +
+            L"feature spdif upmix on=1 current=0 mode0=1 mode1=11\n"
+            L"feature spdif speakersex mode0=stereo mode1=5point1 mode2=7point1 current=0\n"
+            L"feature spk speakersex mode0=stereo mode1=5point1 mode2=7point1 current=0\n" + decoders + more;
+        if (monitoring)
+            text += std::wstring(L"asio card guid=") + kAsioCardGuid + L" id=\"0004\" encoders=ddl,dtsi latencies=480,960\n";
+        return text;
+    }
+};
+
+// Core Audio: the speakers (form factor 1) and the two digital outputs on one device
+// interface, and a digital capture endpoint of other hardware.
+inline constexpr wchar_t kEncoderEndpoints[] =
+    L"property {sim}.spk description value=\"Speakers\"\n"
+    L"property {sim}.spk interfacename value=\"Sim Sound Device\"\n"
+    L"property {sim}.spk formfactor value=1\n"
+    L"property {sim}.spdif description value=\"Digital Output\"\n"
+    L"property {sim}.spdif interfacename value=\"Sim Sound Device\"\n"
+    L"property {sim}.spdif formfactor value=8\n"
+    L"property {sim}.hdmi description value=\"HDMI Output\"\n"
+    L"property {sim}.hdmi interfacename value=\"Sim Sound Device\"\n"
+    L"property {sim}.hdmi formfactor value=9\n"
+    L"endpoint {other}.in flow=capture\n"
+    L"property {other}.in formfactor value=8\n";
+
+class EncoderPageTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        ClearBackups();
+    }
+    void TearDown() override
+    {
+        PageTest::TearDown();
+        ClearBackups();
+    }
+
+    // Loads the device and Core Audio's endpoints; the host's objects are the device and
+    // the endpoint named.
+    void Load(const EncoderScenario& scenario, const wchar_t* endpoint = L"spk")
+    {
+        Device(scenario.Text().c_str(), L"dev", endpoint);
+        CoreAudio(kEncoderEndpoints);
+    }
+
+    static void ClearBackups() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Norvane Labs\\Bitriver"); }
+
+    // A value of the encoder backups under "...\Bitriver\Encoder\<key>": its DWORD, or
+    // whether a binary one is there.
+    static bool Backup(const wchar_t* key, const wchar_t* value, DWORD* data = nullptr)
+    {
+        std::wstring path = std::wstring(L"Software\\Norvane Labs\\Bitriver\\Encoder\\") + key;
+        BYTE bytes[16] = {};
+        DWORD size = sizeof(bytes);
+        if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), value, RRF_RT_ANY, nullptr, bytes, &size) != ERROR_SUCCESS)
+            return false;
+        if (data && size == sizeof(DWORD))
+            *data = *reinterpret_cast<DWORD*>(bytes);
+        return true;
+    }
+
+    // Which encoder the monitoring of an output runs: "ddl", "dtsi", or "" for none.
+    static std::wstring Monitoring(const wchar_t* output)
+    {
+        GUID encoder = GUID_NULL;
+        if (!SimMonitorActive(output, &encoder))
+            return L"";
+        wchar_t text[40] = {};
+        StringFromGUID2(encoder, text, 40);
+        return std::wstring(text) == kDdlGuid ? L"ddl" : std::wstring(text) == kDtsiGuid ? L"dtsi" : text;
+    }
+
+    static std::wstring WindowText(HWND wnd)
+    {
+        wchar_t text[512] = {};
+        GetWindowTextW(wnd, text, 512);
+        return text;
+    }
+
+    static std::wstring Loaded(UINT id)
+    {
+        CString text;
+        text.LoadString(id);
+        return text.GetString();
+    }
+};
