@@ -124,6 +124,15 @@
 #define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
 #define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
 #define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)
+#define IDD_MIC_TEST_XP         625   // microphone test over winmm (child of the microphone effects page)
+#define IDD_MIC_TEST_VISTA      626   // microphone test over Core Audio (child of the microphone effects page)
+#define IDC_MICTEST_MICROPHONE  3137  // Core Audio microphone test: microphone (drop-down list)
+#define IDC_MICTEST_INPUT1_LEVEL 3150 // winmm microphone test: input 1 level, 0 to 100 (slider)
+#define IDC_MICTEST_INPUT2_LEVEL 3151 // winmm microphone test: input 2 level (slider)
+#define IDC_MICTEST_INPUT1_NAME 3152  // winmm microphone test: input 1 name (text)
+#define IDC_MICTEST_INPUT2_NAME 3153  // winmm microphone test: input 2 name (text)
+#define IDC_MICTEST_INPUT1_SELECT 3154 // winmm microphone test: record from input 1 (radio button)
+#define IDC_MICTEST_INPUT2_SELECT 3155 // winmm microphone test: record from input 2 (radio button)
 
 // ---- Encoder status texts, the Dolby Digital Live page (607) and the encoder output
 // dialogs (612 Dolby Digital Live, 608 DTS Interactive) ----
