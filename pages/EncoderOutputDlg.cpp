@@ -3,13 +3,6 @@
 #include "device/coreaudio/EndpointProperty.h"
 #include "pages/common/Logo.h"
 
-namespace {
-
-// Buffer of an output's display name, the terminator included.
-const int kNameSize = 260;
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CEncoderOutputDlg, CDialog)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_ENDPOINT_ADDED, OnEndpointChange)
@@ -113,47 +106,20 @@ LRESULT CEncoderOutputDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CEncoderOutputDlg::EnableList(BOOL enable)
+EncoderOutputView CEncoderOutputDlg::View()
 {
-    m_label.EnableWindow(enable);
-    m_list.EnableWindow(enable);
+    return {m_label, m_list, m_status, m_kind.outputName, m_kind.encoder};
 }
 
 BOOL CEncoderOutputDlg::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd)
         return FALSE;
-    if (!m_pEncoder) {
-        EnableList(FALSE);
-        m_status.SetWindowText(L"");
-        return FALSE;
-    }
-    m_list.Clear();
-    m_list.ResetContent();
-    m_status.SetWindowText(L"");
-    int count = 0;
-    for (;; ++count) {
-        WCHAR name[kNameSize] = L"";
-        if (!(m_pEncoder->*m_kind.outputName)(count, name, TRUE))
-            break;
-        m_list.AddString(name);
-        DWORD flags = 0;
-        BOOL monitoring = FALSE;
-        if (m_pEncoder->GetEncoderState(count, &flags, &monitoring) && (flags & m_kind.encoder)) {
-            m_list.SetCurSel(count);
-            m_nSelection = count;
+    if (!RefillEncoderOutputs(View(), m_pEncoder, &m_nSelection, [this](BOOL monitoring) {
             if (monitoring)
                 UpdateStatusText();
-        }
-        EnableList(TRUE);
-    }
-    if (count > 0 && m_list.GetCurSel() < 0) {
-        m_list.SetCurSel(0);
-        m_nSelection = 0;
-    } else if (count == 0) {
-        EnableList(FALSE);
-        m_status.SetWindowText(L"");
-    }
+        }))
+        return FALSE;
     OnRefreshed();
     return TRUE;
 }

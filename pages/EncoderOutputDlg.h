@@ -20,6 +20,7 @@
 #include "device/moxel/MoxelBase.h"
 #include "pages/common/CallbackWnd.h"
 #include "pages/common/EncoderEndpoint.h"
+#include "pages/common/EncoderOutputList.h"
 #include "pages/common/EncoderStatus.h"
 
 struct EncoderOutputDlgKind {
@@ -96,7 +97,7 @@ private:
     // FALSE without a model (the list is disabled).
     BOOL UpdateControls(WPARAM source, LPARAM value);
     void UpdateStatusText();
-    void EnableList(BOOL enable);
+    EncoderOutputView View();
 
     const EncoderOutputDlgKind& m_kind;
     CStatic m_logo;

@@ -8,15 +8,13 @@
 #include "device/moxel/MoxelIds.h"
 #include "device/moxel/MoxelWalk.h"
 #include "host/RegApi.h"
+#include "pages/common/EncoderOutputList.h"
 #include "pages/common/EncoderStatus.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
 
 namespace {
-
-// Buffer of an output's display name, the terminator included.
-const int kNameSize = 260;
 
 const EncoderStatusStrings kStatusStrings = {IDS_DDL_STATUS_ON, IDS_DDL_STATUS_OUTPUT, IDS_DDL_STATUS_DEVICE};
 
@@ -163,53 +161,22 @@ void CPPEncodeDDL::OnCancel()
     DestroyWindow();
 }
 
-void CPPEncodeDDL::EnableList(BOOL enable)
-{
-    m_label.EnableWindow(enable);
-    m_outputs.EnableWindow(enable);
-}
-
 BOOL CPPEncodeDDL::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd)
         return FALSE;
-    if (!m_pEncoder) {
-        EnableList(FALSE);
-        m_status.SetWindowText(L"");
-        return FALSE;
-    }
-    m_outputs.Clear();
-    m_outputs.ResetContent();
-    m_status.SetWindowText(L"");
     bool encoding = false;
-    int count = 0;
-    for (;; ++count) {
-        WCHAR name[kNameSize] = L"";
-        if (!m_pEncoder->GetDDLOutputName(count, name, TRUE))
-            break;
-        m_outputs.AddString(name);
-        DWORD flags = 0;
-        BOOL monitoring = FALSE;
-        if (m_pEncoder->GetEncoderState(count, &flags, &monitoring) && (flags & ENCODER_DDL)) {
+    EncoderOutputView view = {m_label, m_outputs, m_status, &CEncoder::GetDDLOutputName, ENCODER_DDL};
+    if (!RefillEncoderOutputs(view, m_pEncoder.get(), &m_nOutput, [&](BOOL monitoring) {
             encoding = true;
             m_enable.SetCheck(BST_CHECKED);
-            m_outputs.SetCurSel(count);
-            m_nOutput = count;
             if (monitoring)
                 UpdateStatusText();
-        }
-        EnableList(TRUE);
-    }
+        }))
+        return FALSE;
     // The box shows whether an output encodes, whatever the outputs without a state say.
     if (!encoding)
         m_enable.SetCheck(BST_UNCHECKED);
-    if (count > 0 && m_outputs.GetCurSel() < 0) {
-        m_outputs.SetCurSel(0);
-        m_nOutput = 0;
-    } else if (count == 0) {
-        EnableList(FALSE);
-        m_status.SetWindowText(L"");
-    }
     if (!m_bHostPath) {
         m_label.ShowWindow(SW_HIDE);
         m_status.ShowWindow(SW_HIDE);
@@ -276,15 +243,17 @@ void CPPEncodeDDL::OnEnable()
     if (m_enable.GetCheck() == BST_CHECKED) {
         SwapSpeakerConfig(key, TRUE);
         SwapDecoderStates(key, TRUE);
+        bool saved = DecoderBackupsStored(key);
         DWORD result = m_pEncoder->SetEncoder(m_nOutput, ENCODER_DDL, m_hWnd);
         m_pEncoder->DeselectNeoPCUpmix();
         if (result != ENCODER_SWITCHED) {
-            RestoreSaved(key);
+            RestoreSaved(key, saved);
             ShowStatus(result);
             m_enable.SetCheck(BST_UNCHECKED);
         }
         return;
     }
+    bool saved = DecoderBackupsStored(key);
     DWORD result = m_pEncoder->SetEncoder(m_nOutput, 0, m_hWnd);
     if (result != ENCODER_SWITCHED) {
         ShowStatus(result);
@@ -292,17 +261,23 @@ void CPPEncodeDDL::OnEnable()
         return;
     }
     m_status.SetWindowText(L"");
-    RestoreSaved(key);
+    RestoreSaved(key, saved);
 }
 
-void CPPEncodeDDL::RestoreSaved(const CString& key)
+bool CPPEncodeDDL::DecoderBackupsStored(const CString& key) const
+{
+    return !m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key);
+}
+
+void CPPEncodeDDL::RestoreSaved(const CString& key, bool savedBefore)
 {
     SwapSpeakerConfig(key, FALSE);
     // On a digital endpoint (and on a device alone without Core Audio) the page's backup key
-    // is the encoder model's own: a switch-off, or a monitoring that failed to start, has
-    // then put the decoder switches back already and deleted their backups. Restoring once
-    // more would find none and switch both decoders off.
-    if (!m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key))
+    // is the encoder model's own: a switch-off, or a monitoring that failed to start, may
+    // then have put the decoder switches back already and deleted their backups. Restoring
+    // once more would find none and switch both decoders off. Backups that were missing
+    // before the switch are restored as they are (both decoders off).
+    if (!savedBefore || DecoderBackupsStored(key))
         SwapDecoderStates(key, FALSE);
 }
 

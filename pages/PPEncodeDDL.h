@@ -112,12 +112,14 @@ private:
     // The digital endpoint's id with Core Audio ("" without a digital endpoint), the device
     // name without.
     CString BackupKey() const;
+    // Whether decoder switches are saved under key.
+    bool DecoderBackupsStored(const CString& key) const;
     // After a switch-off or a failed switch-on: puts back the speaker mode and the decoder
-    // switches saved under key, those that are still saved there.
-    void RestoreSaved(const CString& key);
+    // switches saved under key, unless the model's own switch put the decoders back already
+    // (savedBefore: decoder backups were stored before that switch, and are gone now).
+    void RestoreSaved(const CString& key, bool savedBefore);
     bool OnLogo(LPARAM point) const;
     void OnLogoClick();
-    void EnableList(BOOL enable);
 
     CButton m_enable;
     CStatic m_label;

@@ -18,8 +18,10 @@ configure_and_build() {
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; return 1; }
-  cmake --build "$build" -j"$(nproc)" 2>&1 | grep -vE '^\[ *[0-9]+%\]' || true
-  return "${PIPESTATUS[0]}"
+  # The build's own status: under pipefail a "|| true" here would hide a failed build.
+  cmake --build "$build" -j"$(nproc)" 2>&1 | grep -vE '^\[ *[0-9]+%\]'
+  local status=("${PIPESTATUS[@]}")
+  return "${status[0]}"
 }
 
 # Creates the prefix on first use and sets the AppDefaults entries; starts a persistent

@@ -53,7 +53,7 @@ const wchar_t kCoreAudioScenario[] =
 
 } // namespace
 
-bool DemoDevice::Open(const wchar_t* folder, bool noShow)
+bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoint)
 {
     wchar_t path[MAX_PATH];
     PathCombineW(path, folder, L"MoxelSvc.dll");
@@ -82,7 +82,7 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow)
     if (!caLoad || !caLastError || !caLoad(kCoreAudioScenario))
         wprintf(L"The Core Audio scenario was refused: %ls\n", caLastError ? caLastError() : L"no stand-in");
     device_ = getDevice(L"dev");
-    endpoint_ = getEndpoint(L"spk");
+    endpoint_ = getEndpoint(endpoint);
     return device_ != nullptr;
 }
 

@@ -13,8 +13,9 @@ public:
     DemoDevice& operator=(const DemoDevice&) = delete;
 
     // Sets up the simulated device and its Core Audio endpoint; FALSE when the simulator is
-    // not available. noShow sets "NoShow" until Close.
-    bool Open(const wchar_t* folder, bool noShow = false);
+    // not available. noShow sets "NoShow" until Close. The endpoint object handed out is the
+    // speakers' ("spk", the host's), or the S/PDIF output's ("spdif").
+    bool Open(const wchar_t* folder, bool noShow = false, const wchar_t* endpoint = L"spk");
     void Close();
 
     IUnknown* Device() const { return device_; }

@@ -124,6 +124,8 @@ BOOL CEncoder::GetNeoPCDevices(IUnknown** device, IUnknown** endpoint)
 
 DWORD CEncoder::Init(DWORD wanted)
 {
+    // Monitoring mode gathers its output names at the first request after a discovery.
+    m_outputNames.RemoveAll();
     if (wanted == 0)
         return 0;
 

@@ -72,7 +72,8 @@ public:
     // Finds the outputs of the wanted encoders and chooses the mode. 1: every wanted
     // encoder was found; 0: nothing usable; otherwise the flags of the encoders found, which
     // lack a wanted one and may hold one not asked for (16 asked, only DTS Interactive
-    // found: 32). Monitoring mode also needs a five-speaker mode of the speaker list.
+    // found: 32). Monitoring mode also needs a five-speaker mode of the speaker list. The
+    // output names are empty afterwards, gathered again at the first request.
     DWORD Init(DWORD wanted);
 
     // The output on which Init found a DTS Neo:PC upmix mode, as a device and/or an

@@ -161,6 +161,20 @@ void CPageMicTest::StopMonitoring()
     RunToggle();
 }
 
+BOOL CPageMicTest::GetEndpointIdString(IUnknown* endpoint, LPWSTR buffer, UINT size)
+{
+    if (!buffer || size == 0)
+        return FALSE;
+    buffer[0] = L'\0';
+    CTaskMem<wchar_t> id;
+    if (!CMoxelEndpoint::GetEndpointId(endpoint, id.put()) || !id.get())
+        return FALSE;
+    size_t length = wcsnlen(id.get(), (size < 260 ? size : 260) - 1);
+    wmemcpy(buffer, id.get(), length);
+    buffer[length] = L'\0';
+    return TRUE;
+}
+
 BOOL CPageMicTest::LoopbackOffersMicEffect(IUnknown* device, IUnknown* endpoint)
 {
     // The device's answer, when a device is given, replaces the endpoint's.

@@ -63,6 +63,10 @@ public:
     void Uninit();
     // Runs the toggle as if monitoring were on, so that it stops. Nothing calls it.
     void StopMonitoring();
+    // The endpoint's id string into buffer, cut to size - 1 characters (a size above 260
+    // counts as 260); FALSE, with "" in a buffer that has room, when the endpoint gives
+    // none. Nothing calls it.
+    static BOOL GetEndpointIdString(IUnknown* endpoint, LPWSTR buffer, UINT size);
 
     BOOL OnInitDialog() override;
 

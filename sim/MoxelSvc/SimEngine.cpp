@@ -26,6 +26,15 @@ HANDLE ReleaseEvent()
     return CreateEventW(nullptr, TRUE, FALSE, kReleaseEvent);
 }
 
+// The controlling process's own handle of the event, kept for its life: a named event
+// lives only while a handle is open, and a release must still hold for an engine that
+// opens it after every earlier engine has exited.
+HANDLE ControllerReleaseEvent()
+{
+    static HANDLE release = ReleaseEvent();
+    return release;
+}
+
 // Writes (or, for NULL, deletes) one value of the settings.
 BOOL WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size)
 {
@@ -117,22 +126,15 @@ extern "C" BOOL __cdecl SimSetEngineLog(const wchar_t* path)
 
 extern "C" BOOL __cdecl SimSetEngineDelay(DWORD milliseconds)
 {
-    HANDLE release = ReleaseEvent();
-    if (release) {
+    if (HANDLE release = ControllerReleaseEvent())
         ResetEvent(release);
-        CloseHandle(release);
-    }
     return WriteSetting(kDelayValue, REG_DWORD, milliseconds ? &milliseconds : nullptr, sizeof(milliseconds));
 }
 
 extern "C" BOOL __cdecl SimReleaseEngines(void)
 {
-    HANDLE release = ReleaseEvent();
-    if (!release)
-        return FALSE;
-    BOOL set = SetEvent(release);
-    CloseHandle(release);
-    return set;
+    HANDLE release = ControllerReleaseEvent();
+    return release ? SetEvent(release) : FALSE;
 }
 
 extern "C" int __cdecl SimEngineRun(const wchar_t* commandLine)

@@ -208,6 +208,13 @@ TEST_F(EncoderDiscovery, TheFiveSpeakerModeIsSoughtOnTheInterfacesOwnIndexesWhen
         EXPECT_EQ(c.result, Start(device, ENCODER_BOTH, true,
                                   (std::wstring(kEncoderCoreAudio) +
                                    L"property {sim}.spdif deviceformat channels=2 mask=0x3\n").c_str()));
+        if (c.result == 0)
+            continue;
+        // Switching selects and restores on the same indexes.
+        ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, nullptr));
+        EXPECT_EQ(L"1", Value(L"speakersex@spdif", L"current")) << "the five-speaker mode";
+        ASSERT_EQ(0u, m_model->SetEncoder(0, 0, nullptr));
+        EXPECT_EQ(L"0", Value(L"speakersex@spdif", L"current")) << "the mode before";
     }
 }
 

@@ -128,6 +128,11 @@ TEST_F(EncoderOutputs, MonitoringListsTheActiveDigitalRenderEndpointsOfTheMakers
     EXPECT_EQ(expected[0], Name(*m_model, 0, true));
     EXPECT_EQ(expected.size() - 1, m_model->GetDTSOutputCount());
     EXPECT_EQ(expected[2], Name(*m_model, 1));
+
+    // A new discovery starts without names: the counts are the probe's lists again.
+    ASSERT_EQ(1u, m_model->Init(ENCODER_BOTH));
+    EXPECT_EQ(1u, m_model->GetDDLOutputCount());
+    EXPECT_EQ(1u, m_model->GetDTSOutputCount());
 }
 
 TEST_F(EncoderOutputs, WithoutCoreAudioTheOutputsAreTheMakersDevicesByName)

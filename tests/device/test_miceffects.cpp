@@ -367,8 +367,21 @@ TEST_F(MicEffectTest, PresetsListNamesAndSelect)
     MoxelVoxmorphPreset presets;
     CComRef<IUnknown> mic = Device(L"mic");
     ASSERT_TRUE(presets.Attach(mic.get(), nullptr));
+    // Each change comes as the device's event 8198 with its code (count: how many so far).
+    EventRecorder events;
+    ASSERT_NE(0u, presets.Advise(&EventRecorder::Callback, &events));
+    const auto expectEvent = [&](const char* change, LONG count, DWORD code, DWORD value) {
+        ASSERT_TRUE(SimWaitIdle(5000));
+        EXPECT_EQ(count, events.count) << change;
+        EXPECT_EQ(DWORD(MOXEL_EVENT_VOXMORPH), events.eventId) << change;
+        EXPECT_EQ(code, events.code) << change;
+        EXPECT_EQ(value, events.value) << change;
+    };
     ASSERT_EQ(S_OK, presets.SetLanguage(1031));
     EXPECT_EQ(L"1031", Value(L"voxmorph@mic", L"language")) << "the language travels as a DWORD";
+    expectEvent("another language", 1, MOXEL_CODE_VOXMORPH_NAMES, 1031);
+    ASSERT_EQ(S_OK, presets.SetLanguage(1031));
+    expectEvent("the same language again: none", 1, MOXEL_CODE_VOXMORPH_NAMES, 1031);
 
     std::vector<MoxelVoxmorphPresetRecord> records;
     MoxelVoxmorphPresetRecord record;
@@ -388,10 +401,13 @@ TEST_F(MicEffectTest, PresetsListNamesAndSelect)
     ASSERT_EQ(S_OK, presets.GetCurrentPreset(&record));
     EXPECT_STREQ(L"Elf", record.name);
     ASSERT_EQ(S_OK, presets.SetCurrentPreset(&records[2]));
+    expectEvent("another preset", 2, MOXEL_CODE_VOXMORPH_CURRENT, 2);
     ASSERT_EQ(S_OK, presets.GetCurrentPreset(&record));
     EXPECT_TRUE(MoxelVoxmorphPreset::IsCustomName(record.name));
     ASSERT_EQ(S_OK, presets.SetParameters(1, 0, 0, 1, 0, 0));
     EXPECT_EQ(L"1,0,0,1,0,0", Value(L"voxmorph@mic", L"parameters"));
+    ASSERT_TRUE(SimSetValue(L"voxmorph@mic", L"presets", L"Robot,<Custom>"));
+    expectEvent("the device's list", 3, MOXEL_CODE_VOXMORPH_LIST, 0);
 
     const struct {
         const wchar_t* name;

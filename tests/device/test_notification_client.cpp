@@ -184,6 +184,22 @@ TEST_F(NotificationClientTest, PropertyKeysHaveARingOfTheirOwn)
     auto* kept = reinterpret_cast<const PROPERTYKEY*>(property.lParam);
     EXPECT_TRUE(IsEqualGUID(key.fmtid, kept->fmtid)) << "key slot 0 is untouched by the ids";
     EXPECT_EQ(key.pid, kept->pid);
+
+    // Nineteen more properties, wherever the string ring stands, take key slots 1 to 19:
+    // the first key is still there, and each message carries its own.
+    StateChanges(26, 5);
+    for (ULONG pid = 100; pid < 119; ++pid) {
+        PROPERTYKEY next = kPKeyDeviceDeviceDesc;
+        next.pid = pid;
+        ASSERT_EQ(1, CaSimNotify(CASIM_PROPERTY_CHANGED, L"{f}.pp", 0, &next));
+    }
+    Settle();
+    ASSERT_EQ(50u, g_received.size());
+    EXPECT_EQ(key.pid, kept->pid) << "key slot 0 waits for the 21st property";
+    for (size_t i = 0; i < 19; ++i) {
+        auto* carried = reinterpret_cast<const PROPERTYKEY*>(g_received[31 + i].lParam);
+        EXPECT_EQ(100u + i, carried->pid) << "property " << i + 2;
+    }
     Unregister(client);
 }
 

@@ -4,6 +4,7 @@
 // encoder backups in the registry are removed before and after each test.
 #pragma once
 
+#include <cwchar>
 #include <string>
 
 #include "PageHarness.h"
@@ -64,6 +65,24 @@ inline constexpr wchar_t kEncoderEndpoints[] =
     L"endpoint {other}.in flow=capture\n"
     L"property {other}.in formfactor value=8\n";
 
+// Core Audio's notifications on those endpoints, and whether the encoder page and the
+// output dialogs refresh for them (they differ for an empty id).
+struct EndpointChange {
+    const char* name;
+    int kind;
+    const wchar_t* id;
+    bool pageRefreshes;
+    bool dialogRefreshes;
+};
+inline constexpr EndpointChange kEndpointChanges[] = {
+    {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false, false},
+    {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false, false},
+    {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true, true},
+    {"empty id", CASIM_STATE_CHANGED, L"", true, false},
+    {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true, true},
+    {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false, false},
+};
+
 class EncoderPageTest : public PageTest {
 protected:
     void SetUp() override
@@ -117,6 +136,22 @@ protected:
         wchar_t text[512] = {};
         GetWindowTextW(wnd, text, 512);
         return text;
+    }
+
+    // The encoders' hidden monitoring windows ("MonCallback") of this thread.
+    static int HiddenWindows()
+    {
+        int count = 0;
+        EnumThreadWindows(GetCurrentThreadId(), &CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
+        return count;
+    }
+    static BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
+    {
+        wchar_t name[32] = {};
+        GetWindowTextW(wnd, name, 32);
+        if (wcscmp(name, L"MonCallback") == 0)
+            ++*reinterpret_cast<int*>(count);
+        return TRUE;
     }
 
     static std::wstring Loaded(UINT id)

@@ -40,6 +40,18 @@ protected:
         ASSERT_NE(nullptr, Show(*m_ddl));
     }
 
+    // Ends the page and starts the simulator and the backups afresh, for another scenario.
+    void Restart()
+    {
+        Close();
+        m_ddl.reset();
+        ReleaseHost();
+        Settle();
+        SimReset();
+        CaSimReset();
+        ClearBackups();
+    }
+
     // Moves the list's selection without telling the page, so that a refresh shows.
     void Disturb() const { SendMessageW(Control(IDC_DDL_OUTPUTS), CB_SETCURSEL, WPARAM(-1), 0); }
     bool Refreshed() const { return Selection(IDC_DDL_OUTPUTS) != CB_ERR; }
@@ -127,13 +139,7 @@ TEST_F(DDLPage, OnADigitalOutputTheListAndTheStatusStayHidden)
         EXPECT_FALSE(Visible(id)) << "after the next refresh too, control " << id;
     EXPECT_EQ(Loaded(IDS_DDL_STATUS_ON) + L"\n\n" + Loaded(IDS_DDL_STATUS_OUTPUT) + L"\n\n" + kSpdifName,
               Text(IDC_DDL_STATUS));
-    Close();
-    m_ddl.reset();
-    ReleaseHost();
-    Settle();
-    SimReset();
-    CaSimReset();
-    ClearBackups();
+    Restart();
 
     // On the host's objects the page shows its list and names no output in the status.
     EncoderScenario host;
@@ -213,6 +219,32 @@ TEST_F(DDLPage, SwitchingSavesTheSettingsAndPutsThemBackOnceAndFailuresShow)
     Settle();
 }
 
+TEST_F(DDLPage, SwitchingOffWhatNothingSavedRestoresTheDecodersAsTheyWereNeverSaved)
+{
+    // Device mode on an output with Dolby Digital Live alone: the model switches it without
+    // backups of its own. Another program started the encoding, so nothing is saved.
+    EncoderScenario ddlOnly;
+    ddlOnly.monitoring = false;
+    ddlOnly.encoders = L"feature spdif ddl on=1\nfeature hdmi ddl on=0\n";
+    ddlOnly.decoders = L"feature dev dolby on=1\nfeature dev dts on=1\n";
+    ShowPage(ddlOnly);
+    ASSERT_TRUE(Checked(IDC_DDL_ENABLE));
+    Click(IDC_DDL_ENABLE);
+    EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
+    EXPECT_EQ(L"0,0", Decoders()) << "a restore without backups switches both decoders off";
+    Settle();
+
+    // Saved by the page's own switch-on, they come back as they were.
+    ASSERT_TRUE(SimSetValue(L"dts@dev", L"on", L"1"));
+    Click(IDC_DDL_ENABLE);
+    EXPECT_EQ(L"1,1", Decoders());
+    Settle();
+    Click(IDC_DDL_ENABLE);
+    EXPECT_EQ(L"0,1", Decoders());
+    EXPECT_TRUE(NoBackups(L"{sim}.spdif"));
+    Settle();
+}
+
 TEST_F(DDLPage, AChoiceInTheListNamesTheOutputAndMovesARunningEncoding)
 {
     EncoderScenario host;
@@ -252,12 +284,7 @@ TEST_F(DDLPage, TheBoxIsCheckedExactlyWhileAnOutputEncodes)
     Click(IDC_DDL_ENABLE);
     EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on")) << "the box switches the output that encodes";
     Settle();
-    Close();
-    m_ddl.reset();
-    ReleaseHost();
-    Settle();
-    SimReset();
-    CaSimReset();
+    Restart();
 
     // Monitoring mode: encoding started and stopped by another program.
     ShowPage();
@@ -318,24 +345,11 @@ TEST_F(DDLPage, EventsAndTheStatusMessageRefreshItFromWhereverTheyCome)
 TEST_F(DDLPage, RefreshesForEndpointChangesThatMayConcernADigitalOutput)
 {
     ShowPage();
-    const struct {
-        const char* name;
-        int kind;
-        const wchar_t* id;
-        bool refreshes;
-    } changes[] = {
-        {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false},
-        {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false},
-        {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true},
-        {"empty id", CASIM_STATE_CHANGED, L"", true},
-        {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true},
-        {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false},
-    };
-    for (const auto& change : changes) {
+    for (const auto& change : kEndpointChanges) {
         Disturb();
         ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
         Settle();
-        EXPECT_EQ(change.refreshes, Refreshed()) << change.name;
+        EXPECT_EQ(change.pageRefreshes, Refreshed()) << change.name;
     }
 }
 
@@ -404,15 +418,6 @@ TEST_F(DDLPage, WithoutCoreAudioTheLogoShowsAndGoesWithEachWindow)
     EXPECT_EQ(128, LogoShown(Control(IDC_DDL_LOGO)));
 }
 
-BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
-{
-    wchar_t name[32] = {};
-    GetWindowTextW(wnd, name, 32);
-    if (wcscmp(name, L"MonCallback") == 0)
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
 TEST_F(DDLPage, OkDestroysThePageWindowAndTheHiddenWindowGoesWithThePage)
 {
     ShowPage();
@@ -422,14 +427,10 @@ TEST_F(DDLPage, OkDestroysThePageWindowAndTheHiddenWindowGoesWithThePage)
     Pump();
     EXPECT_FALSE(IsWindow(page));
     EXPECT_EQ(0, CaSimNotificationClients());
-    int hidden = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&hidden));
-    EXPECT_EQ(1, hidden) << "until the page is deleted";
+    EXPECT_EQ(1, HiddenWindows()) << "until the page is deleted";
     Close();
     m_ddl.reset();
-    hidden = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&hidden));
-    EXPECT_EQ(0, hidden);
+    EXPECT_EQ(0, HiddenWindows());
 }
 
 using EncoderStatusTexts = DDLPage;

@@ -42,23 +42,6 @@ const Twin kTwins[] = {
 // Another program's window, which its own changes name.
 const HWND kElsewhere = reinterpret_cast<HWND>(0x4321);
 
-BOOL CALLBACK CountHiddenWindow(HWND wnd, LPARAM count)
-{
-    wchar_t name[32] = {};
-    GetWindowTextW(wnd, name, 32);
-    if (wcscmp(name, L"MonCallback") == 0)
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-// Hidden monitoring windows of this thread.
-int HiddenWindows()
-{
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 class EncoderDialogs : public EncoderPageTest {
 protected:
     void TearDown() override
@@ -280,28 +263,15 @@ TEST_F(EncoderDialogs, AChoiceMovesTheEncodingAndARefusalGivesItBack)
 
 TEST_F(EncoderDialogs, RefreshForEndpointChangesOfDigitalRenderOutputsOnly)
 {
-    const struct {
-        const char* name;
-        int kind;
-        const wchar_t* id;
-        bool refreshes;
-    } changes[] = {
-        {"capture endpoint", CASIM_DEVICE_ADDED, L"{other}.in", false},
-        {"speakers", CASIM_STATE_CHANGED, L"{sim}.spk", false},
-        {"endpoint Core Audio does not know", CASIM_DEVICE_REMOVED, L"{gone}.out", true},
-        {"empty id", CASIM_STATE_CHANGED, L"", false},
-        {"digital output", CASIM_DEVICE_ADDED, L"{sim}.hdmi", true},
-        {"property of a digital output", CASIM_PROPERTY_CHANGED, L"{sim}.hdmi", false},
-    };
     for (const Twin& twin : kTwins) {
         SCOPED_TRACE(twin.name);
         ASSERT_TRUE(Prepare(twin));
         Open();
-        for (const auto& change : changes) {
+        for (const auto& change : kEndpointChanges) {
             Disturb();
             ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
             Settle();
-            EXPECT_EQ(change.refreshes, Refreshed()) << change.name;
+            EXPECT_EQ(change.dialogRefreshes, Refreshed()) << change.name;
         }
         Finish();
     }

@@ -6,6 +6,7 @@
 #include "PageHarness.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -39,8 +40,14 @@ const wchar_t kLoopback[] = L"feature cap efxloopback offers=silencer\n";
 // A PCI sound card "Speakers" and its microphone product "Mic In", each with its mixer: the
 // playback mixer has a CD line and the microphone line (type 5), the recording mixer three
 // sources on a selector.
+const wchar_t kRecordSources[] =
+    L"mixersource rec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
+    L"mixerctrl rec 0x31 name=\"Line Volume\" id=0x310 type=0 max=200 value=50\n"
+    L"mixersource rec recording name=\"Microphone\" id=0x32 component=0x1003\n"
+    L"mixersource rec recording name=\"Aux\" id=0x33 component=0x1008\n";
 std::wstring MixerDevice(const wchar_t* micLine = L"type=5 component=0x1003", const wchar_t* micVolume = L"max=65535 value=32768",
-                         const wchar_t* selector = L"mux", const wchar_t* productName = L"Mic In")
+                         const wchar_t* selector = L"mux", const wchar_t* productName = L"Mic In",
+                         const wchar_t* recordSources = kRecordSources)
 {
     return std::wstring(L"device dev bus=1 subsys=0x2B playback=\"Speakers\"\n"
                         L"device mic bus=1 subsys=0x2B playback=\"\" recording=\"") +
@@ -59,13 +66,9 @@ std::wstring MixerDevice(const wchar_t* micLine = L"type=5 component=0x1003", co
            L"\n"
            L"mixerctrl spk 0x20 name=\"Mic Mute\" id=0x201 type=5 value=0\n"
            L"mixer rec name=\"Mic In\"\n"
-           L"mixerdest rec recording\n"
-           L"mixersource rec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
-           L"mixerctrl rec 0x31 name=\"Line Volume\" id=0x310 type=0 max=200 value=50\n"
-           L"mixersource rec recording name=\"Microphone\" id=0x32 component=0x1003\n"
-           L"mixersource rec recording name=\"Aux\" id=0x33 component=0x1008\n"
-           L"mixerctrl rec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=" +
-           selector + L"\n";
+           L"mixerdest rec recording\n" +
+           recordSources + L"mixerctrl rec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=" + selector +
+           L"\n";
 }
 const wchar_t kMixerLoopback[] = L"feature mic efxloopback offers=pitchshift\n";
 // The mixer ids of the two mixers (winmm numbers them as the library does).
@@ -260,9 +263,9 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-std::wstring SelectedSource()
+std::wstring SelectedSource(std::initializer_list<const wchar_t*> lines = {L"Line", L"Microphone", L"Aux"})
 {
-    for (const wchar_t* line : {L"Line", L"Microphone", L"Aux"}) {
+    for (const wchar_t* line : lines) {
         BOOL selected = FALSE;
         if (MixSimIsSelected(L"rec", line, &selected) && selected)
             return line;
@@ -320,9 +323,12 @@ protected:
 
     // The page on the endpoint path: the capture endpoint "cap" is the microphone, the
     // render endpoint "spk" the host's.
-    HWND ShowEndpointPage(CPageMicTest& page, const std::wstring& scenario)
+    // A call of the library named failing answers 5 once, doing nothing.
+    HWND ShowEndpointPage(CPageMicTest& page, const std::wstring& scenario, const wchar_t* failing = nullptr)
     {
         Device(scenario.c_str(), L"dev", L"spk");
+        if (failing)
+            EXPECT_TRUE(SimInjectFailure(failing, -1, 5, 1));
         m_target = CComRef<IUnknown>(SimGetEndpoint(L"cap"));
         page.SetDevices(nullptr, m_target.get());
         page.SetEndpointIds(kRender, kCapture);
@@ -377,18 +383,22 @@ TEST_F(MicTestPage, EndpointModeShowsThePlaybackOfTheCaptureEndpoint)
 {
     const struct {
         const wchar_t* audio;
+        const wchar_t* failing;  // a read that fails
         int position;
         bool muted;
     } cases[] = {
-        {L"outvolume=0.495 outmute=0", 50, false},
-        {L"outvolume=0.494 outmute=1", 49, true},
-        {L"outvolume=1 outmute=0", 100, false},
+        {L"outvolume=0.495 outmute=0", nullptr, 50, false},
+        {L"outvolume=0.494 outmute=1", nullptr, 49, true},
+        {L"outvolume=1 outmute=0", nullptr, 100, false},
+        // A failed read shows 0 % and leaves the check box as it is.
+        {L"outvolume=0.7 outmute=1", L"QZGetMasterVolumeForTheOutputVolumeOfAudioInputEndpoint", 0, true},
+        {L"outvolume=0.7 outmute=1", L"QZGetMuteForTheOutputVolumeOfAudioInputEndpoint", 70, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << Narrow(c.audio));
+        SCOPED_TRACE(testing::Message() << Narrow(c.audio) << " " << Narrow(c.failing));
         CPageMicTest page;
         ASSERT_NE(nullptr, ShowEndpointPage(page, std::wstring(kEndpointDevice) + kLoopback +
-                                                      L"epaudio {sim}.cap " + c.audio + L"\n"));
+                                                      L"epaudio {sim}.cap " + c.audio + L"\n", c.failing));
         EXPECT_EQ(c.position, SliderPosition(IDC_MICTEST_VOLUME));
         EXPECT_EQ(c.muted, Checked(IDC_MICTEST_MUTE));
         EXPECT_TRUE(Visible(IDC_MICTEST_MUTE));
@@ -527,22 +537,31 @@ TEST_F(MicTestPage, WithoutAMicrophoneLineNoOtherLineIsTouched)
 TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
 {
     CWinmmSimHook hook;
-    for (const wchar_t* selector : {L"mux", L"mixer"}) {
-        SCOPED_TRACE(testing::Message() << "selector " << Narrow(selector));
+    const struct {
+        const wchar_t* selector;
+        DWORD micMuted;  // the microphone's playback before monitoring
+    } cases[] = {{L"mux", 0}, {L"mixer", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selector " << Narrow(c.selector) << ", muted " << c.micMuted);
         CEngineLog log;
         // The engines stay until the end: the page does not wait for them.
         ASSERT_TRUE(SimSetEngineDelay(60000));
         CPageMicTest page;
-        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", selector)));
+        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", c.selector)));
+        ASSERT_TRUE(MixSimSetControl(L"spk", 0x201, c.micMuted));
+        Settle();
         EXPECT_TRUE(Visible(IDC_MICTEST_MONITOR));
         EXPECT_FALSE(Visible(IDC_MICTEST_MUTE));
         EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
         EXPECT_EQ(25, SliderPosition(IDC_MICTEST_VOLUME)) << "the level of the first recording source";
+        ASSERT_TRUE(MixSimSetControl(L"rec", 0x310, 100));
+        Settle();
+        EXPECT_EQ(50, SliderPosition(IDC_MICTEST_VOLUME)) << "the record mixer's notice";
 
         Click(IDC_MICTEST_MONITOR);
         EXPECT_EQ(StringOf(IDS_MICTEST_STOP), Text(IDC_MICTEST_MONITOR));
-        EXPECT_EQ(0u, SettingDword(MixerKey(), L"MicPlayback")) << "the microphone's playback was not muted";
-        EXPECT_EQ(1u, MixerValue(L"spk", 0x201)) << "and is muted while monitoring";
+        EXPECT_EQ(c.micMuted, SettingDword(MixerKey(), L"MicPlayback")) << "the microphone's playback before";
+        EXPECT_EQ(1u, MixerValue(L"spk", 0x201)) << "is muted while monitoring";
         EXPECT_EQ(0u, SettingDword(MixerKey(), L"MicRecordIndex")) << "the Line was the recording source";
         EXPECT_EQ(L"Microphone", SelectedSource());
         EXPECT_EQ(L"Mic In", SettingText(kEngineKey, L"HostDevice"));
@@ -563,7 +582,7 @@ TEST_F(MicTestPage, MixerToggleMutesTheMicrophoneSelectsItAndRunsTheEngine)
 
         Click(IDC_MICTEST_MONITOR);
         EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
-        EXPECT_EQ(0u, MixerValue(L"spk", 0x201)) << "the former mute state is back";
+        EXPECT_EQ(c.micMuted, MixerValue(L"spk", 0x201)) << "the former mute state is back";
         EXPECT_EQ(L"Line", SelectedSource()) << "the former recording source is back";
         EXPECT_EQ(0u, SettingDword(std::wstring(kEngineKey) + L"\\Session\\Mic In", L"Config"));
         starts = log.WaitFor(5);
@@ -625,6 +644,46 @@ TEST_F(MicTestPage, AProductWithoutItsMixerOpensNoOtherDevicesMixer)
     page.Uninit();
 }
 
+TEST_F(MicTestPage, MonitoringRecordsFromTheMicrophoneLineElseFromOneNamedSo)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    const struct {
+        const char* name;
+        const wchar_t* sources;
+        const wchar_t* selected;  // while monitoring
+        DWORD savedIndex;
+    } cases[] = {
+        {"the microphone line, before a line of the name",
+         L"mixersource rec recording name=\"Line\" component=0x1002 selected=1\n"
+         L"mixersource rec recording name=\"Mic\" component=0x1003\n"
+         L"mixersource rec recording name=\"Microphone\"\n",
+         L"Mic", 0},
+        {"without a microphone line, the name in any case",
+         L"mixersource rec recording name=\"Aux\" component=0x1008\n"
+         L"mixersource rec recording name=\"Line\" component=0x1002 selected=1\n"
+         L"mixersource rec recording name=\"MICROPHONE\"\n",
+         L"MICROPHONE", 1},
+        {"neither: the recording source stays",
+         L"mixersource rec recording name=\"Line\" component=0x1002 selected=1\n"
+         L"mixersource rec recording name=\"Aux\" component=0x1008\n",
+         L"Line", 65535},
+    };
+    const auto selected = [] { return SelectedSource({L"Line", L"Mic", L"MICROPHONE", L"Microphone", L"Aux"}); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPageMicTest page;
+        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", L"max=65535 value=32768", L"mux",
+                                                           L"Mic In", c.sources)));
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_EQ(c.selected, selected());
+        EXPECT_EQ(c.savedIndex, SettingDword(MixerKey(), L"MicRecordIndex"));
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_EQ(L"Line", selected());
+        Finish(page);
+    }
+}
+
 TEST_F(MicTestPage, MixerToggleCaptionFollowsTheEngineSession)
 {
     const std::wstring session = std::wstring(kEngineKey) + L"\\Session\\Mic In";
@@ -657,6 +716,9 @@ TEST_F(MicTestPage, MixerToggleCaptionFollowsTheEngineSession)
         {
             // Uninit stops what the page believes runs; here, without starting the engine.
             CEngineAbsent absent;
+            Close();
+            page.Uninit();
+            EXPECT_EQ(0u, SettingDword(session, L"Config"));
             Finish(page);
         }
     }
@@ -720,6 +782,18 @@ TEST_F(MicTestPage, TheMixerSettingsKeyCarriesTheBusTag)
         EXPECT_EQ(expected, CPageMicTest::GetMixerSettingsKey(endpoint.get(), nullptr).GetString()) << Narrow(c.ids);
     }
     EXPECT_EQ(std::wstring(kMixerSettings) + L"\\", CPageMicTest::GetMixerSettingsKey(nullptr, nullptr).GetString());
+}
+
+TEST_F(MicTestPage, TheEndpointIdStringIsCutToTheBuffer)
+{
+    Device(kEndpointDevice, L"dev", L"cap");
+    wchar_t id[260] = L"stale";
+    EXPECT_TRUE(CPageMicTest::GetEndpointIdString(m_endpoint, id, 260));
+    EXPECT_STREQ(kCapture, id);
+    EXPECT_TRUE(CPageMicTest::GetEndpointIdString(m_endpoint, id, 4));
+    EXPECT_STREQ(L"{si", id);
+    EXPECT_FALSE(CPageMicTest::GetEndpointIdString(nullptr, id, 260));
+    EXPECT_STREQ(L"", id);
 }
 
 } // namespace
