@@ -134,6 +134,22 @@
 #define IDC_MICTEST_INPUT1_SELECT 3154 // winmm microphone test: record from input 1 (radio button)
 #define IDC_MICTEST_INPUT2_SELECT 3155 // winmm microphone test: record from input 2 (radio button)
 
+// ---- The microphone effects page (622) ----
+#define IDS_MICFX_CUSTOM        74    // effects page: shown in the preset list for the user's own settings
+#define IDS_MICFX_NOTE1         222   // effects page: note above the silencer, first part
+#define IDS_MICFX_NOTE2         223   // ... and its second part, shown right after the first
+#define IDS_MICFX_LINK          224   // effects page: text of the link
+#define IDS_MICFX_LINK_TARGET   225   // effects page: what the link opens
+#define IDC_MICFX_LINK          1234  // effects page: the link, made at run time in the place of IDC_MICFX_LINK_PLACE
+#define IDC_MICFX_VOICE_CAPTION 3110  // effects page: caption of the voice effects
+#define IDC_MICFX_PITCHSHIFT    3111  // effects page: voice effect on (check box)
+#define IDC_MICFX_PRESETS       3112  // effects page: voice-effect presets (drop-down with a read-only edit field)
+#define IDC_MICFX_NOTE          3113  // effects page: note (text)
+#define IDC_MICFX_LINK_PLACE    3114  // effects page: where the link goes
+#define IDC_MICFX_SILENCER      3115  // effects page: noise silencer on (check box)
+#define IDC_MICFX_ANCHOR1       3116  // effects page: place of the first sub-page below the page's own controls
+#define IDC_MICFX_ANCHOR2       3117  // effects page: place of the second sub-page
+
 // ---- Encoder status texts, the Dolby Digital Live page (607) and the encoder output
 // dialogs (612 Dolby Digital Live, 608 DTS Interactive) ----
 #define IDS_DOLBY_LOGO_CAPTION      48    // caption of the Dolby logo's message box

@@ -193,6 +193,10 @@
 //                         SetLanguage 0x80000002 when the language changes; SimSetValue of
 //                         presets 0x80000001, of language 0x80000002, of current 0x80000003.
 //                         SetParameters keeps its six values as parameters="a,b,c,d,e,f".
+//         micdefaults     (no keys)                         slot 7 (the defaults of the
+//                                                            microphone path) logs its six
+//                                                            values, the GUID in braces, and
+//                                                            succeeds
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011

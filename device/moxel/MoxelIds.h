@@ -258,6 +258,9 @@ inline constexpr IID IID_IMoxelPitchShift = {0xB92DE081, 0x305A, 0x4565, {0x8B, 
 // The voice-effect presets.
 // {BB7F9F09-7011-427B-9172-310CF9DBB473}
 inline constexpr IID IID_IMoxelVoxmorphPreset = {0xBB7F9F09, 0x7011, 0x427B, {0x91, 0x72, 0x31, 0x0C, 0xF9, 0xDB, 0xB4, 0x73}};
+// The defaults of a microphone's effects path, asked by the effects page's restore.
+// {201F73FE-A5E1-4015-957B-5DC74C8D6EDB}
+inline constexpr IID IID_IMoxelMicDefaults = {0x201F73FE, 0xA5E1, 0x4015, {0x95, 0x7B, 0x5D, 0xC7, 0x4C, 0x8D, 0x6E, 0xDB}};
 
 // Events of the microphone effects and the codes they carry.
 enum : DWORD {

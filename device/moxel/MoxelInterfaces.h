@@ -601,3 +601,13 @@ struct IMoxelVoxmorphPreset : public IUnknown {
 
 // Size of GetPresetName's buffer, in characters.
 enum : DWORD { MOXEL_PRESET_NAME_CHARS = 128 };
+
+// IID_IMoxelMicDefaults: puts a microphone's effects path back to the device's defaults.
+// The six values are the device's; the effects page passes 1, 0, &GUID_NULL, 1, 0, 0.
+struct IMoxelMicDefaults : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Restore)(DWORD a, DWORD b, const GUID* c, DWORD d, DWORD e, DWORD f) PURE;  // 7
+};

@@ -81,6 +81,7 @@ const FeatureKind kFeatureKinds[] = {
     {L"pitchshift", &IID_IMoxelPitchShift, MOXEL_EVENT_PITCHSHIFT, L"on", kNoCodes},
     {L"voxmorph", &IID_IMoxelVoxmorphPreset, MOXEL_EVENT_VOXMORPH, L"presets current language parameters lang#",
      kVoxmorphCodes},
+    {L"micdefaults", &IID_IMoxelMicDefaults, 0, L""},
 };
 
 const wchar_t* const kDeviceKeys =

@@ -11,6 +11,7 @@
 #include "pages/PPExactbit.h"
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
+#include "pages/PPMicEffect.h"
 #include "pages/PPSpdifIO.h"
 
 namespace {
@@ -46,7 +47,9 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature dev spdif outputs=1 out0.modes=7 out0.spk=0\n"
            L"feature spk headphone ids=1 setting1=0\n"
            L"feature dev hdmi out0.mode=0\n"
-           L"feature spk ddl on=0\n");
+           L"feature spk ddl on=0\n"
+           L"endpoint cap device=dev flow=capture\n"
+           L"feature cap silencer on=0\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -61,6 +64,7 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"digital output", &Made<CPPDigital>, 606, &InitOf<CPPDigital>},
         {"HDMI", &Made<CPPHDMI>, 613, &InitOf<CPPHDMI>},
         {"Dolby Digital Live", &Made<CPPEncodeDDL>, 607, &InitOf<CPPEncodeDDL>},
+        {"microphone effects", &Made<CPPMicEffect>, 622, &InitOf<CPPMicEffect>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {
