@@ -601,3 +601,10 @@ struct IMoxelVoxmorphPreset : public IUnknown {
 
 // Size of GetPresetName's buffer, in characters.
 enum : DWORD { MOXEL_PRESET_NAME_CHARS = 128 };
+
+// IID_IMoxelAuxSwitch1, IID_IMoxelAuxSwitch2: an on/off switch of the device.
+struct IMoxelAuxSwitch : public IUnknown {
+    STDMETHOD(SwitchOn)() PURE;              // 3
+    STDMETHOD(SwitchOff)() PURE;             // 4
+    STDMETHOD(GetState)(DWORD* state) PURE;  // 5
+};
