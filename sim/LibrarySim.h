@@ -114,6 +114,11 @@ LONG __cdecl SimEndpointHandles(void);
 LONG __cdecl SimEndpointCallbacks(void);
 // Whether the input endpoint is monitored through the output.
 BOOL __cdecl SimInputMonitorActive(const wchar_t* input, const wchar_t* output);
+// Starts (on TRUE, with parameter 0) or stops the monitoring of the input endpoint through
+// the output as another program would, through the library: the broadcast of a start or
+// stop follows. Not logged. FALSE for an input that is no Core Audio capture endpoint or an
+// output that is no render endpoint.
+BOOL __cdecl SimSetInputMonitoring(const wchar_t* input, const wchar_t* output, BOOL on);
 
 // Switches the encoded monitoring of an output as another program would, through the
 // library: encoder "ddl" or "dtsi" starts it on the first ASIO device listing that encoder

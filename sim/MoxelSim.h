@@ -41,7 +41,8 @@
 //       device id string (default "sim:<name>").
 //   endpoint <name> device=<device> [flow=render|capture] [state=N] [id="..."] [nodetype={GUID}]
 //       An endpoint of a device; state bits as MOXEL_STATE_ (default 1, active); id is the
-//       endpoint id string (default "{sim}.<name>").
+//       endpoint id string (default "{sim}.<name>"). The endpoint enumerator walks the
+//       endpoints of a flow, or of both for flow 2, in statement order.
 //   feature <node> <kind> [key=value ...]
 //       A feature of a device (device level: device slot 9, endpoint's-device slot 8) or of
 //       an endpoint (endpoint slot 9). The values given are also the feature's defaults,

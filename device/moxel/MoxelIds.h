@@ -281,3 +281,14 @@ enum : DWORD {
     MOXEL_CODE_VOXMORPH_NAMES = 0x80000002,   // the presets' names changed (their language)
     MOXEL_CODE_VOXMORPH_CURRENT = 0x80000003, // another preset is active
 };
+
+// Two auxiliary on/off switches of a device (device slot 9), each an IMoxelAuxSwitch.
+// {36F354C3-6ABA-4153-BFDA-8C9A15A4881A}
+inline constexpr IID IID_IMoxelAuxSwitch1 = {0x36F354C3, 0x6ABA, 0x4153, {0xBF, 0xDA, 0x8C, 0x9A, 0x15, 0xA4, 0x88, 0x1A}};
+// {1B10F7AC-578A-4E53-A8A8-486AA46B9DC3}
+inline constexpr IID IID_IMoxelAuxSwitch2 = {0x1B10F7AC, 0x578A, 0x4E53, {0xA8, 0xA8, 0x48, 0x6A, 0xA4, 0x6B, 0x9D, 0xC3}};
+// The two features of which the device utilities ask whether either is present.
+// {F09A3BBF-385F-476F-B081-039241BBF50F}
+inline constexpr GUID FEATURE_MoxelEitherFirst = {0xF09A3BBF, 0x385F, 0x476F, {0xB0, 0x81, 0x03, 0x92, 0x41, 0xBB, 0xF5, 0x0F}};
+// {BF6C447C-CF1A-4728-B650-12E01895602C}
+inline constexpr GUID FEATURE_MoxelEitherSecond = {0xBF6C447C, 0xCF1A, 0x4728, {0xB6, 0x50, 0x12, 0xE0, 0x18, 0x95, 0x60, 0x2C}};

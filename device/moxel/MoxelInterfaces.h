@@ -611,3 +611,10 @@ struct IMoxelMicDefaults : public IUnknown {
     STDMETHOD(Reserved6)() PURE;
     STDMETHOD(Restore)(DWORD a, DWORD b, const GUID* c, DWORD d, DWORD e, DWORD f) PURE;  // 7
 };
+
+// IID_IMoxelAuxSwitch1, IID_IMoxelAuxSwitch2: an on/off switch of the device.
+struct IMoxelAuxSwitch : public IUnknown {
+    STDMETHOD(SwitchOn)() PURE;              // 3
+    STDMETHOD(SwitchOff)() PURE;             // 4
+    STDMETHOD(GetState)(DWORD* state) PURE;  // 5
+};

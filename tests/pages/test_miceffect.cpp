@@ -161,6 +161,15 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
                            std::wstring(L"feature supported=") + kLinkFeatureId}),
          false, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverbAtAnchor1,
          true, true, true, true, true, true, true, true, true, false},
+        {"no loop-back with an endpoint: the test over Core Audio",
+         Features(L"cap", {L"silencer on=1", L"pitchshift on=0", L"voxmorph presets=Robot",
+                           std::wstring(L"feature supported=") + kLinkFeatureId}),
+         true, IDC_MICTEST_MICROPHONE, kNone, kAboveSilencer,
+         true, true, false, false, true, true, true, true, true, false},
+        {"no loop-back on the device path: the test over winmm",
+         Features(L"mic", {L"silencer on=0", L"feature supported="}),
+         false, IDC_MICTEST_INPUT1_LEVEL, kNone, kAtVoiceCaption,
+         false, false, false, false, true, true, false, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
