@@ -536,11 +536,7 @@ void CPageMicTestXP::InitMonitoringState()
 
 void CPageMicTestXP::SetToggleCaption()
 {
-    if (!GetSafeHwnd())
-        return;
-    CString caption;
-    caption.LoadString(m_bMonitoring ? IDS_MICTEST_STOP : IDS_MICTEST_START);
-    SetDlgItemText(IDC_MICTEST_MONITOR, caption);
+    CPageMicTest::ShowMonitorCaption(*this, m_bMonitoring);
 }
 
 void CPageMicTestXP::OnToggleMonitoring()
