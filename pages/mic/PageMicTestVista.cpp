@@ -338,11 +338,7 @@ void CPageMicTestVista::RefreshMonitorState()
 
 void CPageMicTestVista::SetToggleCaption()
 {
-    if (!GetSafeHwnd())
-        return;
-    CString caption;
-    caption.LoadString(m_bMonitoring ? IDS_MICTEST_STOP : IDS_MICTEST_START);
-    SetDlgItemText(IDC_MICTEST_MONITOR, caption);
+    CPageMicTest::ShowMonitorCaption(*this, m_bMonitoring);
 }
 
 CString CPageMicTestVista::MixerSettingsKey() const
