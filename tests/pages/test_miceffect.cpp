@@ -2,8 +2,8 @@
 // paths, the sub-pages it lays out below its controls, the presets and the device's events,
 // Core Audio's endpoint changes, the link, Restore, and what is left after PPUnInit.
 #include "PageHarness.h"
+#include "EngineLog.h"
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -417,22 +417,30 @@ TEST_F(MicEffectPage, EndpointChangesOfMicrophonesMakeThePageLookAgain)
 
 TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnInit)
 {
+    // How the test sub-page's monitoring is stopped: the Core Audio test asks each of its
+    // microphones; the winmm test sends the engine its stop sequence; the test on the
+    // device's own path monitors nothing.
+    enum Stop { kNothing, kEachMicrophone, kEngine };
     const struct {
         const char* name;
         std::wstring features;
         bool hostEndpoint;
         int restores;              // calls of the target's restore interface
         const wchar_t* defaults;   // the defaults call expected
+        Stop stop;
     } cases[] = {
         {"a capture endpoint", Features(L"cap", {L"silencer on=0", L"micdefaults", L"voxmorph presets=Robot",
                                                  L"pitchshift on=1"}),
-         true, 1, L"micdefaults@cap.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000"},
-        {"a capture endpoint without the defaults", Features(L"cap", {L"silencer on=0"}), true, 1, nullptr},
+         true, 1, L"micdefaults@cap.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000",
+         kEachMicrophone},
+        {"a capture endpoint without the defaults, its loop-back offering the silencer",
+         Features(L"cap", {L"silencer on=0", L"efxloopback offers=silencer"}), true, 1, nullptr, kNothing},
         {"a microphone product", Features(L"mic", {L"silencer on=0", L"micdefaults"}), false, 0,
-         L"micdefaults@mic.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000"},
+         L"micdefaults@mic.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000", kEngine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        CEngineLog engine;
         Card(c.features, c.hostEndpoint);
         ASSERT_TRUE(PPInit(nullptr, m_device, m_endpoint, 0x800));
         SimClearCallLog();
@@ -442,6 +450,13 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
             EXPECT_EQ(1, LogCount(c.defaults)) << CallLog();
         else
             EXPECT_EQ(0, LogCount(L"micdefaults@cap.7")) << CallLog();
+        EXPECT_EQ(c.stop == kEachMicrophone, LogCount(L"QZGetGlobalMonitorAudioInputEndpointStatus(") > 0) << CallLog();
+        std::vector<EngineStart> starts = engine.WaitFor(c.stop == kEngine ? 2 : 0);
+        ASSERT_EQ(c.stop == kEngine ? 2u : 0u, starts.size());
+        if (c.stop == kEngine) {
+            EXPECT_EQ(L"/UnRegKey", starts[0].arguments);
+            EXPECT_EQ(L"/u", starts[1].arguments);
+        }
         PPUnInit();
         ReleaseHost();
         Settle();
@@ -459,19 +474,15 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
 namespace {
 
 // For the life of the object, the https targets of the test prefix open with
-// LinkRecorder.exe beside the tests, which logs its command line to the engine log
-// (sim/EngineSim.h) and opens nothing.
+// LinkRecorder.exe beside the tests: the engine's stand-in under another name, which logs
+// its command line to the engine log and opens nothing.
 class CLinkRecorder {
 public:
     CLinkRecorder()
     {
-        wchar_t folder[MAX_PATH], temp[MAX_PATH];
+        wchar_t folder[MAX_PATH];
         GetModuleFileNameW(nullptr, folder, MAX_PATH);
         *wcsrchr(folder, L'\\') = L'\0';
-        GetTempPathW(MAX_PATH, temp);
-        m_log = std::wstring(temp) + L"quennet-link-" + std::to_wstring(GetCurrentProcessId()) + L".log";
-        DeleteFileW(m_log.c_str());
-        EXPECT_TRUE(SimSetEngineLog(m_log.c_str()));
         wchar_t old[512] = {};
         DWORD size = sizeof(old);
         m_hadOld = RegGetValueW(HKEY_CLASSES_ROOT, kCommandKey, nullptr, RRF_RT_REG_SZ, nullptr, old, &size) ==
@@ -488,30 +499,12 @@ public:
                             DWORD((m_old.size() + 1) * sizeof(wchar_t)));
         else
             RegDeleteKeyValueW(HKEY_CLASSES_ROOT, kCommandKey, nullptr);
-        SimSetEngineLog(nullptr);
-        DeleteFileW(m_log.c_str());
     }
     CLinkRecorder(const CLinkRecorder&) = delete;
     CLinkRecorder& operator=(const CLinkRecorder&) = delete;
 
-    // What the recorder logged so far.
-    std::wstring Read() const
-    {
-        std::wstring text;
-        if (FILE* file = _wfopen(m_log.c_str(), L"rb")) {
-            char buffer[4096];
-            size_t length = fread(buffer, 1, sizeof(buffer), file);
-            fclose(file);
-            wchar_t wide[4096];
-            int chars = MultiByteToWideChar(CP_UTF8, 0, buffer, int(length), wide, 4096);
-            text.assign(wide, size_t(chars > 0 ? chars : 0));
-        }
-        return text;
-    }
-
 private:
     static constexpr const wchar_t* kCommandKey = L"https\\shell\\open\\command";
-    std::wstring m_log;
     std::wstring m_old;
     bool m_hadOld = false;
 };
@@ -519,6 +512,7 @@ private:
 TEST_F(MicEffectPage, AClickOnTheLinkOpensItsTarget)
 {
     Card(Features(L"cap", {L"silencer on=0", L"feature supported="}));
+    CEngineLog log;
     CLinkRecorder recorder;
     CPPMicEffect page;
     page.Construct(IDD_PP_MIC_EFFECT, 0);
@@ -528,17 +522,15 @@ TEST_F(MicEffectPage, AClickOnTheLinkOpensItsTarget)
     // A press and release on the text, as the user clicks.
     SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    std::wstring log;
-    for (int round = 0; round < 100 && log.empty(); ++round) {
-        Pump();
-        Sleep(50);
-        log = recorder.Read();
-    }
-    EXPECT_NE(std::wstring::npos, log.find(L"LinkRecorder.exe\" \"" + StringOf(IDS_MICFX_LINK_TARGET) + L"\"")) << log;
+    Pump();
+    std::vector<EngineStart> opened = log.WaitFor(1);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_NE(std::wstring::npos, opened[0].program.find(L"LinkRecorder.exe")) << opened[0].program;
+    EXPECT_EQ(L"\"" + StringOf(IDS_MICFX_LINK_TARGET) + L"\"", opened[0].arguments);
     // A notification of another kind from the same id opens nothing.
     SendMessageW(m_page, WM_COMMAND, MAKEWPARAM(IDC_MICFX_LINK, 1), 0);
-    Sleep(300);
-    EXPECT_EQ(log, recorder.Read());
+    Pump();
+    EXPECT_EQ(1u, log.WaitFor(2).size());
     Close();
 }
 
