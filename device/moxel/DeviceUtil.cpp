@@ -155,10 +155,16 @@ BOOL ReadDecoder(IUnknown* device, REFIID iid, BOOL* on)
     return Succeeded(hr);
 }
 
+// The server answers whether it supports the feature (FALSE: absent, as the effects page
+// reads it); callers of these functions get status 0 for a feature that is present and 1
+// for one that is absent. A failed query leaves the status as it was.
 BOOL QueryFeature(IMoxelFeature* query, const GUID& feature, DWORD* status)
 {
-    // The server answers into a 32-bit status; 0 means present.
-    return query && status ? Succeeded(query->IsSupported(feature, reinterpret_cast<BOOL*>(status))) : FALSE;
+    BOOL supported = FALSE;
+    if (!query || !status || FAILED(query->IsSupported(feature, &supported)))
+        return FALSE;
+    *status = supported ? 0 : 1;
+    return TRUE;
 }
 
 BOOL CountModes(IMoxelAudDevMode* modes, DWORD* count)

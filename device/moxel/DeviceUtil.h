@@ -73,6 +73,8 @@ BOOL SetSpeakerModeByCode(IUnknown* pDevice, DWORD code);
 // Decoders, features and device modes.
 BOOL IsDolbyDecodeOn(IUnknown* pDevice, BOOL* on);
 BOOL IsDTSDecodeOn(IUnknown* pDevice, BOOL* on);
+// The feature queries give TRUE when the server answered, with *status 0 when the device
+// has the feature and 1 when it has not; a failed query leaves *status as it was.
 BOOL QueryDeviceFeature(IUnknown* pDevice, GUID feature, DWORD* status);
 BOOL QueryEndpointFeature(IUnknown* pEndpoint, GUID feature, DWORD* status);
 BOOL IsEitherFeaturePresent(IUnknown* pDevice, IUnknown* pEndpoint);

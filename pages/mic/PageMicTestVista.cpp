@@ -357,8 +357,9 @@ void CPageMicTestVista::OnToggleClicked()
     const CRegApi registry(HKEY_CURRENT_USER);
     const CString key = MixerSettingsKey();
     const CString value = CString(kSavedMutePrefix) + m_micId;
-    if (m_bMonitoring) {
-        BOOL muted = FALSE;
+    const BOOL starting = m_bMonitoring;
+    BOOL muted = FALSE;
+    if (starting) {
         QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, &muted);
         registry.WriteDword(key, value, muted ? 1 : 0);
         QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, TRUE, &CPageMicTest::kMuteContext);
@@ -366,8 +367,13 @@ void CPageMicTestVista::OnToggleClicked()
         DWORD saved = registry.ReadDword(key, value, 0);
         QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, saved != 0 ? TRUE : FALSE, &CPageMicTest::kMuteContext);
     }
-    if (!InputEndpointMonitor().Switch(m_bMonitoring, m_micId, m_renderId))
-        RefreshMonitorState();
+    if (InputEndpointMonitor().Switch(m_bMonitoring, m_micId, m_renderId))
+        return;
+    RefreshMonitorState();
+    // A start that did not happen gives the output its mute back; left muted, the next
+    // start would keep that mute as the one to restore, and the one it had would be lost.
+    if (starting && !m_bMonitoring)
+        QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, muted, &CPageMicTest::kMuteContext);
 }
 
 void CPageMicTestVista::StopAllMonitoring()

@@ -356,8 +356,9 @@ void CPageMicTestXP::FindRecordInputs()
             source.dwComponentType != MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE)
             continue;
         for (Input& input : m_inputs)
-            if (input.item != kNone && _wcsicmp(source.szName, input.name) == 0)
-                FindControl(mixer, source.dwLineID, MIXERCONTROL_CONTROLTYPE_VOLUME, input.volume);
+            if (input.item != kNone && _wcsicmp(source.szName, input.name) == 0 &&
+                FindControl(mixer, source.dwLineID, MIXERCONTROL_CONTROLTYPE_VOLUME, input.volume))
+                input.hasVolume = true;
     }
 }
 
@@ -374,7 +375,9 @@ BOOL CPageMicTestXP::ReadInputVolume(Input& input, DWORD& current, DWORD& maximu
 {
     channels = VolumeChannels(input);
     std::vector<MIXERCONTROLDETAILS_UNSIGNED> values(2);
-    if (!m_recordMixer || !ControlDetails(m_recordMixer.object(), input.volume.dwControlID, channels, 0, values, false))
+    // An input without a volume control of its own has no level to read or write: its
+    // empty control record would name the mixer's control 0.
+    if (!m_recordMixer || !input.hasVolume || !ControlDetails(m_recordMixer.object(), input.volume.dwControlID, channels, 0, values, false))
         return FALSE;
     const double left = values[0].dwValue, right = values[channels - 1].dwValue;
     current = DWORD(std::max(left, right));

@@ -69,6 +69,7 @@ private:
         DWORD item = kNone;
         CString name;
         MIXERCONTROLW volume = {};
+        bool hasVolume = false;  // volume holds a control of the mixer
         double balance = 0.0;
     };
 

@@ -18,7 +18,9 @@ const wchar_t kMachine[] =
     L"endpoint spk2 device=dev\n"
     L"endpoint mic1 device=dev flow=capture nodetype={00000000-0000-0000-0000-0000000000B2}\n"
     L"endpoint hs device=usb flow=capture nodetype={00000000-0000-0000-0000-0000000000B2}\n"
-    L"endpoint long device=usb id=\"{sim}.an-endpoint-id-longer-than-the-buffer\"\n";
+    L"endpoint long device=usb id=\"{sim}.an-endpoint-id-longer-than-the-buffer\"\n"
+    L"feature dev feature supported={BF6C447C-CF1A-4728-B650-12E01895602C}\n"
+    L"feature usb feature supported={066BD078-5AA8-4261-9BF9-97878CA7C801}\n";
 
 const GUID kKindB2 = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0xB2}};
 const GUID kKindC3 = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0xC3}};
@@ -122,6 +124,62 @@ TEST_F(DeviceUtilTest, IdTextsAndNames)
     EXPECT_TRUE(GetDeviceName(pci.get(), name, 4));
     EXPECT_STREQ(L"Spe", name) << "cut to the buffer";
     EXPECT_FALSE(GetDeviceName(usb.get(), name, 4)) << "an empty playback-side name";
+}
+
+// The server answers whether it supports a feature; the status these functions give their
+// callers is 0 exactly for a feature the device has.
+TEST_F(DeviceUtilTest, FeatureQueriesGiveStatusZeroForAFeatureTheDeviceHas)
+{
+    CComRef<IUnknown> dev = Device(L"dev"), usb = Device(L"usb");
+    const struct {
+        const char* name;
+        IUnknown* device;
+        const GUID* feature;
+        BOOL answered;
+        DWORD status;  // 7: left as it was
+    } queries[] = {
+        {"a feature the device has", dev.get(), &FEATURE_MoxelEitherSecond, TRUE, 0},
+        {"a feature the device lacks", dev.get(), &FEATURE_MoxelEitherFirst, TRUE, 1},
+        {"another device's feature", usb.get(), &FEATURE_MoxelEitherSecond, TRUE, 1},
+        {"no device", nullptr, &FEATURE_MoxelEitherSecond, FALSE, 7},
+    };
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q.name);
+        DWORD status = 7;
+        EXPECT_EQ(q.answered, QueryDeviceFeature(q.device, *q.feature, &status));
+        EXPECT_EQ(q.status, status);
+    }
+    DWORD status = 7;
+    ASSERT_TRUE(SimInjectFailure(L"feature@dev", 3, E_FAIL, 1));
+    EXPECT_FALSE(QueryDeviceFeature(dev.get(), FEATURE_MoxelEitherSecond, &status));
+    EXPECT_EQ(7u, status) << "a failed query leaves the status";
+    CComRef<IUnknown> speaker = Endpoint(L"spk1");
+    EXPECT_TRUE(QueryEndpointFeature(speaker.get(), FEATURE_MoxelEitherSecond, &status));
+    EXPECT_EQ(0u, status) << "the feature of the endpoint's device";
+
+    CComRef<IUnknown> headset = Endpoint(L"hs");
+    const struct {
+        const char* name;
+        IUnknown* device;
+        IUnknown* endpoint;
+        int failures;  // of the feature query on dev, from the first
+        BOOL present;
+    } either[] = {
+        {"the device has the second feature", dev.get(), nullptr, 0, TRUE},
+        {"the device has neither", usb.get(), nullptr, 0, FALSE},
+        {"through the endpoint's device", usb.get(), speaker.get(), 0, TRUE},
+        {"the endpoint's device has neither", dev.get(), headset.get(), 0, FALSE},
+        {"the first query fails, the second finds it", dev.get(), nullptr, 1, TRUE},
+        {"both queries fail", dev.get(), nullptr, 2, FALSE},
+        {"no object", nullptr, nullptr, 0, FALSE},
+    };
+    for (const auto& c : either) {
+        SCOPED_TRACE(c.name);
+        if (c.failures)
+            ASSERT_TRUE(SimInjectFailure(L"feature@dev", 3, E_FAIL, c.failures));
+        EXPECT_EQ(c.present, IsEitherFeaturePresent(c.device, c.endpoint));
+        SimClearFaults();
+    }
 }
 
 TEST(SpeakerModeCodes, MapBothWaysOverTheTable)

@@ -227,13 +227,17 @@ TEST_F(MicTestVistaPage, ClosingStopsEveryMonitoredMicrophoneWithItsOwnMute)
 TEST_F(MicTestVistaPage, AFailedSwitchShowsWhatTheLibrarySays)
 {
     CPageMicTestVista page;
-    ASSERT_NE(nullptr, ShowPage(page, Descriptions(L"Front Mic", L"value=\"Line Mic\"")));
+    ASSERT_NE(nullptr, ShowPage(page, Descriptions(L"Front Mic", L"value=\"Line Mic\""),
+                                L"epaudio {sim}.mic1 outmute=0\n"));
     ASSERT_TRUE(SimInjectFailure(L"QZStartGlobalMonitorAudioInputEndpoint", -1, 5, 1));
     Click(IDC_MICTEST_MONITOR);
     EXPECT_FALSE(SimInputMonitorActive(kMic1, kRender));
     EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR)) << "the caption is read back";
+    EXPECT_EQ(0.0f, Audio(kMic1, L"outmute")) << "a start that failed leaves the output as it was";
     Click(IDC_MICTEST_MONITOR);
     EXPECT_TRUE(SimInputMonitorActive(kMic1, kRender)) << "the next click starts, as the caption said";
+    Click(IDC_MICTEST_MONITOR);
+    EXPECT_EQ(0.0f, Audio(kMic1, L"outmute")) << "stopping gives back the mute it had before both starts";
     Close();
     page.Uninit();
 }

@@ -291,6 +291,65 @@ TEST_F(MicTestXPPage, ARunningEngineSessionShowsAsMonitoringAndStartsNothing)
     EXPECT_EQ(0u, registry.ReadDword(kSession, L"Config", 0xDEAD)) << "closing stops the session";
 }
 
+// The playback mixer has four destinations with a microphone line each: the speakers with a
+// mute, headphones with a mute, speakers without one and a wave-in with one. The recording
+// selector lists one microphone, whose line has no volume control of its own; the line
+// input's volume is the mixer's control 0.
+const wchar_t kTwoOutputsOneInput[] =
+    L"device dev bus=1 subsys=0x2B playback=\"HD Speakers [HDA]\"\n"
+    L"device mic bus=1 subsys=0x2B playback=\"\" recording=\"Mic In [HDA]\"\n"
+    L"mixer spk name=\"Speakers\"\n"
+    L"mixerdest spk playback\n"
+    L"mixerctrl spk 0xFFFF0000 name=\"Master Mute\" id=0x001 type=5\n"
+    L"mixersource spk playback name=\"Mic\" id=0x20 component=0x1003\n"
+    L"mixerctrl spk 0x20 name=\"Mic Mute\" id=0x201 type=5 value=0\n"
+    L"mixerdest spk 2 component=5\n"
+    L"mixerctrl spk 0xFFFF0002 name=\"Headphones Mute\" id=0x002 type=5\n"
+    L"mixersource spk 2 name=\"Mic\" id=0x50 component=0x1003\n"
+    L"mixerctrl spk 0x50 name=\"Mic Mute\" id=0x501 type=5 value=0\n"
+    L"mixerdest spk 3 component=4\n"
+    L"mixersource spk 3 name=\"Mic\" id=0x60 component=0x1003\n"
+    L"mixerctrl spk 0x60 name=\"Mic Mute\" id=0x601 type=5 value=0\n"
+    L"mixerdest spk 4 component=7\n"
+    L"mixerctrl spk 0xFFFF0004 name=\"Capture Mute\" id=0x004 type=5\n"
+    L"mixersource spk 4 name=\"Mic\" id=0x70 component=0x1003\n"
+    L"mixerctrl spk 0x70 name=\"Mic Mute\" id=0x701 type=5 value=0\n"
+    L"mixer rec name=\"Mic In\"\n"
+    L"mixerdest rec recording\n"
+    L"mixersource rec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
+    L"mixerctrl rec 0x31 name=\"Line Volume\" id=0 type=0 max=200 value=200\n"
+    L"mixersource rec recording name=\"Microphone\" id=0x32 component=0x1003\n"
+    L"mixerctrl rec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=mux\n"
+    L"waveout spk name=\"Speakers [hda]\"\n"
+    L"wavein rec name=\"Microphone In [hda]\"\n";
+
+TEST_F(MicTestXPPage, MutesTheLastPlaybackDestinationWithAMuteAndWritesNoVolumeAnInputLacks)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    CPageMicTestXP page;
+    ASSERT_NE(nullptr, ShowPage(page, kTwoOutputsOneInput));
+    for (int id : {IDC_MICTEST_INPUT1_NAME, IDC_MICTEST_INPUT1_LEVEL, IDC_MICTEST_INPUT1_SELECT})
+        EXPECT_TRUE(Visible(id)) << id;
+    for (int id : {IDC_MICTEST_INPUT2_NAME, IDC_MICTEST_INPUT2_LEVEL, IDC_MICTEST_INPUT2_SELECT})
+        EXPECT_FALSE(Visible(id)) << id << ": no second microphone";
+    EXPECT_EQ(L"Microphone", Text(IDC_MICTEST_INPUT1_NAME));
+    EXPECT_EQ(0, SliderPosition(IDC_MICTEST_INPUT1_LEVEL)) << "no volume to read";
+    Slide(IDC_MICTEST_INPUT1_LEVEL, 50);
+    EXPECT_EQ(200u, MixerValue(L"rec", 0)) << "no other control is written in the input's place";
+
+    Click(IDC_MICTEST_MONITOR);
+    EXPECT_EQ(1u, MixerValue(L"spk", 0x501)) << "the headphones' microphone line";
+    for (DWORD id : {0x201u, 0x601u, 0x701u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(0u, MixerValue(L"spk", id)) << "not the chosen destination's";
+    }
+    Click(IDC_MICTEST_MONITOR);
+    EXPECT_EQ(0u, MixerValue(L"spk", 0x501));
+    Close();
+    page.Uninit();
+}
+
 TEST_F(MicTestXPPage, WithoutTheHookBothInputsHideAndTheToggleStillDrivesTheEngine)
 {
     CEngineAbsent absent;
