@@ -175,8 +175,9 @@ TEST_F(DeviceUtilTest, FeatureQueriesGiveStatusZeroForAFeatureTheDeviceHas)
     };
     for (const auto& c : either) {
         SCOPED_TRACE(c.name);
-        if (c.failures)
+        if (c.failures) {
             ASSERT_TRUE(SimInjectFailure(L"feature@dev", 3, E_FAIL, c.failures));
+        }
         EXPECT_EQ(c.present, IsEitherFeaturePresent(c.device, c.endpoint));
         SimClearFaults();
     }
@@ -222,8 +223,9 @@ TEST(CharStrBuf, TakesTextBelow260Characters)
 TEST(CharStrBuf, HoldsTheWholeConversionInTheAnsiCodePage)
 {
     wchar_t expected[16] = {};
-    if (GetEnvironmentVariableW(L"QUENNET_TEST_ACP", expected, 16))
+    if (GetEnvironmentVariableW(L"QUENNET_TEST_ACP", expected, 16)) {
         ASSERT_EQ(wcstoul(expected, nullptr, 10), GetACP()) << "the process runs in the code page asked for";
+    }
     const wchar_t text[] = L"\u65E5\u672C\u8A9E Mic";
     char reference[32] = {};
     const int bytes = WideCharToMultiByte(CP_ACP, 0, text, -1, reference, sizeof(reference), nullptr, nullptr);

@@ -104,8 +104,9 @@ TEST_F(MicAmbrixPage, OpensWithTheDevicesSwitchAndLevel)
         CPageMicAmbrix page;
         Device(c.scenario, L"mic", nullptr);
         ASSERT_TRUE(page.Init(m_device, nullptr));
-        if (c.stateLost)
+        if (c.stateLost) {
             ASSERT_TRUE(SimInjectFailure(L"ambrixenv@mic", 8, E_FAIL, -1));
+        }
         ASSERT_NE(nullptr, Embed(page, IDD_MIC_AMBRIX));
         EXPECT_EQ(c.checked, Checked(IDC_AMBRIX_ON));
         EXPECT_EQ(c.switchEnabled, Enabled(IDC_AMBRIX_ON));

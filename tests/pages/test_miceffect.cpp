@@ -396,8 +396,9 @@ TEST_F(MicEffectPage, EndpointChangesOfMicrophonesMakeThePageLookAgain)
     };
     for (const auto& change : changes) {
         SimClearCallLog();
-        if (change.refusedCall)
+        if (change.refusedCall) {
             ASSERT_TRUE(CaSimInjectFailure(change.refusedCall, change.id, E_FAIL, -1));
+        }
         ASSERT_EQ(1, CaSimNotify(change.kind, change.id, 1, nullptr));
         Settle();
         CaSimClearFaults();

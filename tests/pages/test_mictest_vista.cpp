@@ -120,8 +120,9 @@ TEST_F(MicTestVistaPage, ListsTheDevicesMicrophonesAndSelectsTheRememberedOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.remembered)
+        if (c.remembered) {
             ASSERT_TRUE(CRegApi(HKEY_CURRENT_USER).WriteString(kCommonKey, L"Selected Microphone", c.remembered));
+        }
         CPageMicTestVista page;
         ASSERT_NE(nullptr, ShowPage(page, Descriptions(L"Front Mic", c.second),
                                     L"epaudio {sim}.mic1 volume=0.25 mute=1\nepaudio {sim}.mic2 volume=0.75\n"));

@@ -201,8 +201,9 @@ TEST_F(MicTestXPPage, AVolumeKeepsItsBalance)
         ASSERT_EQ(2, MixSimGetChannels(L"rec", 0x320, channels, 2));
         EXPECT_EQ(step.left, channels[0]);
         EXPECT_EQ(step.right, channels[1]);
-        if (step.position == 0)
+        if (step.position == 0) {
             ASSERT_TRUE(MixSimSetControl(L"rec", 0x320, 80)) << "a level set elsewhere evens the channels";
+        }
     }
     Slide(IDC_MICTEST_INPUT2_LEVEL, 50);
     EXPECT_EQ(100u, MixerValue(L"rec", 0x330)) << "the uniform input";
