@@ -16,6 +16,7 @@
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
 #include "pages/PPJack.h"
+#include "pages/PPMicEffect.h"
 #include "pages/PPSpdifIO.h"
 #include "resources/resource.h"
 
@@ -37,7 +38,7 @@ PageKind g_kinds[] = {
     Row<CPPExactbit>(kExactbit,  IDD_PP_EXACTBIT,   4,  KeepRule::NonZero),
     Row<CPPDecoder>(kDecoder,    IDD_PP_DECODER,    5,  KeepRule::NonZero),
     Row<CPPSpdifIO>(kSpdifIO,    IDD_PP_SPDIF_IO,   6,  KeepRule::NonZero),
-    RowWithoutClass(kMicEffect,  IDD_PP_MIC_EFFECT, 7,  KeepRule::NonZero),
+    RowWithRestore<CPPMicEffect>(kMicEffect, IDD_PP_MIC_EFFECT, 7, KeepRule::NonZero),
     RowWithRestore<CPPDigital>(kDigital, IDD_PP_DIGITAL, 8, KeepRule::NonZero),
     RowWithRestore<CPPEncoder>(kEncoder, IDD_PP_ENCODER, 9, KeepRule::ExactlyOne),
     RowWithRestore<CPPEncodeDDL>(kEncodeDDL, IDD_PP_ENCODE_DDL, 9, KeepRule::ExactlyOne),

@@ -111,6 +111,45 @@
 #define IDC_HDMI_NO_LAYOUT      3025  // HDMI settings: notice that there is no layout to apply
 #define IDC_HDMI_CLOSE          3026  // HDMI settings: close (button)
 
+// ---- Microphone sub-pages ----
+#define IDD_MIC_AMBRIX          623   // Ambrix microphone reverb (child of the microphone effects page)
+#define IDS_AMBRIX_ENVIRONMENT  228   // Ambrix sub-page: name of the reverb's one environment
+#define IDC_AMBRIX_ON           3130  // Ambrix sub-page: reverb on (check box)
+#define IDC_AMBRIX_ENVIRONMENT  3131  // Ambrix sub-page: environment (drop-down list)
+#define IDC_AMBRIX_LEVEL        3132  // Ambrix sub-page: reverb level, 0 to 10 (slider)
+#define IDC_AMBRIX_LEVEL_TEXT   3133  // Ambrix sub-page: reverb level in percent (text)
+#define IDD_MIC_TEST            624   // microphone test on the device's own playback path (child)
+#define IDS_MICTEST_START       226   // microphone test: toggle caption while not monitoring
+#define IDS_MICTEST_STOP        227   // microphone test: toggle caption while monitoring
+#define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
+#define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
+#define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)
+#define IDD_MIC_TEST_XP         625   // microphone test over winmm (child of the microphone effects page)
+#define IDD_MIC_TEST_VISTA      626   // microphone test over Core Audio (child of the microphone effects page)
+#define IDC_MICTEST_MICROPHONE  3137  // Core Audio microphone test: microphone (drop-down list)
+#define IDC_MICTEST_INPUT1_LEVEL 3150 // winmm microphone test: input 1 level, 0 to 100 (slider)
+#define IDC_MICTEST_INPUT2_LEVEL 3151 // winmm microphone test: input 2 level (slider)
+#define IDC_MICTEST_INPUT1_NAME 3152  // winmm microphone test: input 1 name (text)
+#define IDC_MICTEST_INPUT2_NAME 3153  // winmm microphone test: input 2 name (text)
+#define IDC_MICTEST_INPUT1_SELECT 3154 // winmm microphone test: record from input 1 (radio button)
+#define IDC_MICTEST_INPUT2_SELECT 3155 // winmm microphone test: record from input 2 (radio button)
+
+// ---- The microphone effects page (622) ----
+#define IDS_MICFX_CUSTOM        74    // effects page: shown in the preset list for the user's own settings
+#define IDS_MICFX_NOTE1         222   // effects page: note above the silencer, first part
+#define IDS_MICFX_NOTE2         223   // ... and its second part, shown right after the first
+#define IDS_MICFX_LINK          224   // effects page: text of the link
+#define IDS_MICFX_LINK_TARGET   225   // effects page: what the link opens
+#define IDC_MICFX_LINK          1234  // effects page: the link, made at run time in the place of IDC_MICFX_LINK_PLACE
+#define IDC_MICFX_VOICE_CAPTION 3110  // effects page: caption of the voice effects
+#define IDC_MICFX_PITCHSHIFT    3111  // effects page: voice effect on (check box)
+#define IDC_MICFX_PRESETS       3112  // effects page: voice-effect presets (drop-down with a read-only edit field)
+#define IDC_MICFX_NOTE          3113  // effects page: note (text)
+#define IDC_MICFX_LINK_PLACE    3114  // effects page: where the link goes
+#define IDC_MICFX_SILENCER      3115  // effects page: noise silencer on (check box)
+#define IDC_MICFX_ANCHOR1       3116  // effects page: place of the first sub-page below the page's own controls
+#define IDC_MICFX_ANCHOR2       3117  // effects page: place of the second sub-page
+
 // ---- Encoder status texts, the Dolby Digital Live page (607) and the encoder output
 // dialogs (612 Dolby Digital Live, 608 DTS Interactive) ----
 #define IDS_DOLBY_LOGO_CAPTION      48    // caption of the Dolby logo's message box
@@ -161,20 +200,6 @@
 #define IDC_JACK_ON             2113  // jack page: switch value 1 (radio)
 #define IDC_JACK_OFF            2114  // jack page: switch value 0 (radio)
 
-// ---- Microphone sub-pages ----
-#define IDD_MIC_AMBRIX          623   // Ambrix microphone reverb (child of the microphone effects page)
-#define IDS_AMBRIX_ENVIRONMENT  228   // Ambrix sub-page: name of the reverb's one environment
-#define IDC_AMBRIX_ON           3130  // Ambrix sub-page: reverb on (check box)
-#define IDC_AMBRIX_ENVIRONMENT  3131  // Ambrix sub-page: environment (drop-down list)
-#define IDC_AMBRIX_LEVEL        3132  // Ambrix sub-page: reverb level, 0 to 10 (slider)
-#define IDC_AMBRIX_LEVEL_TEXT   3133  // Ambrix sub-page: reverb level in percent (text)
-#define IDD_MIC_TEST            624   // microphone test on the device's own playback path (child)
-#define IDS_MICTEST_START       226   // microphone test: toggle caption while not monitoring
-#define IDS_MICTEST_STOP        227   // microphone test: toggle caption while monitoring
-#define IDC_MICTEST_MONITOR     3140  // microphone test: monitoring toggle (button)
-#define IDC_MICTEST_VOLUME      3141  // microphone test: microphone playback level, 0 to 100 (slider)
-#define IDC_MICTEST_MUTE        3142  // microphone test: microphone playback muted (check box)
-
 // ---- The DTS Neo:PC dialog (609) ----
 #define IDD_DTS_NEOPC               609
 #define IDC_NEOPC_LOGO              2502  // logo (bitmap static, shown without Core Audio)
@@ -213,3 +238,4 @@
 #define IDC_DTS_NEOPC_SETTINGS      2705  // ... opens the DTS Neo:PC dialog
 #define IDC_DTS_OUTPUT_LABEL        2706  // ... label of 2707
 #define IDC_DTS_OUTPUT_SETTINGS     2707  // ... opens the DTS Interactive output dialog
+

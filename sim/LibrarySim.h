@@ -102,15 +102,6 @@ BOOL __cdecl SimSetLibraryLoads(const wchar_t* library, BOOL loads);
 // Whether a monitoring runs on the output (any ASIO device), with its encoder GUID.
 BOOL __cdecl SimMonitorActive(const wchar_t* output, GUID* encoder);
 
-// Switches the encoded monitoring of an output as another program would, through the
-// library: encoder "ddl" or "dtsi" starts it on the first ASIO device listing that encoder
-// (replacing what ran on the output), NULL stops it on every ASIO device (a NULL output:
-// every output). Then, as after a start or stop of QZAudMon.dll, the status broadcast
-// naming window and event MOXEL_EVENT_MONITOR_STATUS follow. Not logged. FALSE for an
-// output that is not a Core Audio render endpoint of the model, or an encoder that no ASIO
-// device lists.
-BOOL __cdecl SimSetMonitoring(const wchar_t* output, const wchar_t* encoder, HWND window);
-
 // ---- QZAudEp.dll's endpoints ----
 // A change of an endpoint's "volume", "mute", "outvolume" or "outmute" (a mute: 0 or 1) as
 // another program would make it, announced with event context GUID_NULL; and its current
@@ -123,6 +114,20 @@ LONG __cdecl SimEndpointHandles(void);
 LONG __cdecl SimEndpointCallbacks(void);
 // Whether the input endpoint is monitored through the output.
 BOOL __cdecl SimInputMonitorActive(const wchar_t* input, const wchar_t* output);
+// Starts (on TRUE, with parameter 0) or stops the monitoring of the input endpoint through
+// the output as another program would, through the library: the broadcast of a start or
+// stop follows. Not logged. FALSE for an input that is no Core Audio capture endpoint or an
+// output that is no render endpoint.
+BOOL __cdecl SimSetInputMonitoring(const wchar_t* input, const wchar_t* output, BOOL on);
+
+// Switches the encoded monitoring of an output as another program would, through the
+// library: encoder "ddl" or "dtsi" starts it on the first ASIO device listing that encoder
+// (replacing what ran on the output), NULL stops it on every ASIO device (a NULL output:
+// every output). Then, as after a start or stop of QZAudMon.dll, the status broadcast
+// naming window and event MOXEL_EVENT_MONITOR_STATUS follow. Not logged. FALSE for an
+// output that is not a Core Audio render endpoint of the model, or an encoder that no ASIO
+// device lists.
+BOOL __cdecl SimSetMonitoring(const wchar_t* output, const wchar_t* encoder, HWND window);
 
 #ifdef __cplusplus
 }

@@ -41,7 +41,8 @@
 //       device id string (default "sim:<name>").
 //   endpoint <name> device=<device> [flow=render|capture] [state=N] [id="..."] [nodetype={GUID}]
 //       An endpoint of a device; state bits as MOXEL_STATE_ (default 1, active); id is the
-//       endpoint id string (default "{sim}.<name>").
+//       endpoint id string (default "{sim}.<name>"). The endpoint enumerator walks the
+//       endpoints of a flow, or of both for flow 2, in statement order.
 //   feature <node> <kind> [key=value ...]
 //       A feature of a device (device level: device slot 9, endpoint's-device slot 8) or of
 //       an endpoint (endpoint slot 9). The values given are also the feature's defaults,
@@ -236,6 +237,10 @@
 //                         SetLanguage 0x80000002 when the language changes; SimSetValue of
 //                         presets 0x80000001, of language 0x80000002, of current 0x80000003.
 //                         SetParameters keeps its six values as parameters="a,b,c,d,e,f".
+//         micdefaults     (no keys)                         slot 7 (the defaults of the
+//                                                            microphone path) logs its six
+//                                                            values, the GUID in braces, and
+//                                                            succeeds
 //
 // Example:
 //   device dev playback="Speakers" vendor=0x1102 product=0x0011

@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <cstdio>
+#include <string>
 
 #include "sim/CoreAudioSim.h"
 #include "sim/MoxelSim.h"
@@ -64,6 +65,30 @@ const wchar_t kCoreAudioScenario[] =
     L"property {sim}.spdif interfacename value=\"Sim Sound Device\"\n"
     L"property {sim}.spdif formfactor value=8\n";
 
+// The microphone of each test: its effects (the silencer, the voice effect with its presets)
+// and, for the test on the device's own path, the reverb and a loop-back that offers them.
+// Only that microphone reports the microphone-effect feature, so the others show the link.
+const wchar_t kMicEffects[] =
+    L"feature mic silencer on=1\n"
+    L"feature mic pitchshift on=1\n"
+    L"feature mic voxmorph presets=\"Robot,Alien,Deep voice,Chipmunk\" current=1\n";
+const wchar_t kLoopbackMic[] =
+    L"endpoint mic device=dev flow=capture\n"
+    L"feature mic efxloopback offers=pitchshift,silencer,micreverb\n"
+    L"feature mic micreverb\n"
+    L"feature mic ambrixenv on=1 min=0 max=10 value=4\n"
+    L"feature mic feature supported={066BD078-5AA8-4261-9BF9-97878CA7C801}\n";
+const wchar_t kCoreAudioMic[] =
+    L"endpoint mic device=dev flow=capture\n"
+    L"feature mic feature supported=\n";
+const wchar_t kWinmmMic[] =
+    L"device mic playback=\"\" recording=\"Microphone\" bus=1 vendor=0x1102 product=0x0011 subsys=0x1234"
+    L" revision=0x0004\n"
+    L"feature mic feature supported=\n";
+const wchar_t kCoreAudioMicProperties[] =
+    L"property {sim}.mic description value=\"Microphone\"\n"
+    L"property {sim}.mic formfactor value=4\n";
+
 } // namespace
 
 bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoint, bool dtsOnly)
@@ -73,30 +98,53 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
     sim_ = LoadLibraryW(path);
     if (!sim_)
         return false;
+    setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
+    waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
+    if (!setNoShow_ || !waitIdle_)
+        return false;
+    noShow_ = noShow;
+    dtsOnly_ = dtsOnly;
+    return Load(MicTest::CoreAudio, endpoint);
+}
+
+bool DemoDevice::UseMicrophone(MicTest test)
+{
+    return sim_ && Load(test, test == MicTest::Winmm ? nullptr : L"spk");
+}
+
+bool DemoDevice::Load(MicTest test, const wchar_t* endpoint)
+{
     auto reset = ProcAddress<PFN_SimReset>(sim_, "SimReset");
     auto load = ProcAddress<PFN_SimLoadScenario>(sim_, "SimLoadScenario");
     auto lastError = ProcAddress<PFN_SimLastError>(sim_, "SimLastError");
     auto getDevice = ProcAddress<PFN_SimGetDevice>(sim_, "SimGetDevice");
     auto getEndpoint = ProcAddress<PFN_SimGetEndpoint>(sim_, "SimGetEndpoint");
-    setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
-    waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
-    if (!reset || !load || !lastError || !getDevice || !getEndpoint || !setNoShow_ || !waitIdle_)
+    if (!reset || !load || !lastError || !getDevice || !getEndpoint)
         return false;
+    if (device_)
+        device_->Release();
+    if (endpoint_)
+        endpoint_->Release();
+    device_ = endpoint_ = nullptr;
     reset();
     // "NoShow" hides the speaker list: the headphone page then offers its headphone switch.
-    if (noShow)
+    // The reset removes it.
+    if (noShow_)
         setNoShow_(1);
-    if (!load(kScenario) || !load(dtsOnly ? kDTSOnly : kBothEncoders)) {
+    const wchar_t* mic = test == MicTest::Loopback ? kLoopbackMic : test == MicTest::Winmm ? kWinmmMic : kCoreAudioMic;
+    std::wstring scenario = std::wstring(kScenario) + (dtsOnly_ ? kDTSOnly : kBothEncoders) + mic + kMicEffects;
+    if (!load(scenario.c_str())) {
         wprintf(L"The demo scenario was refused: %ls\n", lastError());
         return false;
     }
     // Core Audio's endpoints are part of the same model.
     auto caLoad = ProcAddress<PFN_CaSimLoadScenario>(sim_, "CaSimLoadScenario");
     auto caLastError = ProcAddress<PFN_CaSimLastError>(sim_, "CaSimLastError");
-    if (!caLoad || !caLastError || !caLoad(kCoreAudioScenario))
+    std::wstring coreAudio = std::wstring(kCoreAudioScenario) + (test == MicTest::Winmm ? L"" : kCoreAudioMicProperties);
+    if (!caLoad || !caLastError || !caLoad(coreAudio.c_str()))
         wprintf(L"The Core Audio scenario was refused: %ls\n", caLastError ? caLastError() : L"no stand-in");
     device_ = getDevice(L"dev");
-    endpoint_ = getEndpoint(endpoint);
+    endpoint_ = endpoint ? getEndpoint(endpoint) : nullptr;
     return device_ != nullptr;
 }
 

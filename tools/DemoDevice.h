@@ -23,13 +23,26 @@ public:
     // unloaded only then.
     void WaitIdle() const;
 
+    // The microphone test that the microphone effects page embeds: on the device's own
+    // playback path (the microphone's effects loop-back offers its effects), over Core Audio
+    // (the host gives its endpoint; the device Open sets up), or over winmm (the host gives
+    // only its device).
+    enum class MicTest { Loopback, CoreAudio, Winmm };
+    // Sets the device up again, with the microphone of that test; FALSE when the simulator
+    // refused it. The winmm test gets no endpoint object.
+    bool UseMicrophone(MicTest test);
+
     IUnknown* Device() const { return device_; }
     IUnknown* Endpoint() const { return endpoint_; }
 
 private:
+    bool Load(MicTest test, const wchar_t* endpoint);
+
     IUnknown* device_ = nullptr;
     IUnknown* endpoint_ = nullptr;
     HMODULE sim_ = nullptr;
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
     BOOL(__cdecl* waitIdle_)(DWORD) = nullptr;
+    bool noShow_ = false;
+    bool dtsOnly_ = false;
 };

@@ -8,9 +8,12 @@
 // (default FFF: every page bit),
 // shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
 // and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
-// per page and closes the sheet by itself. --noshow sets the machine's "NoShow" switch (the
-// speaker list hidden) while the demo runs. --dtsonly gives the device DTS Interactive as its
-// only real-time encoder, so that the DTS Interactive page takes the encoder's place.
+// per page and closes the sheet by itself; then it shows the microphone effects page alone
+// with each of its three microphone tests, on a device set up for each, and saves
+// DIR\mic-effects-loopback.png, mic-effects-coreaudio.png and mic-effects-winmm.png. --noshow
+// sets the machine's "NoShow" switch (the speaker list hidden) while the demo runs. --dtsonly
+// gives the device DTS Interactive as its only real-time encoder, so that the DTS Interactive
+// page takes the encoder's place.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -51,6 +54,7 @@ const UINT_PTR kShotTimer = 1;
 
 struct ShotState {
     std::wstring dir;
+    std::wstring name;  // of the one page's file; empty: page-N.png
     int page = 0;       // page to capture next
     int settle = 0;     // timer ticks to wait before capturing
     int saved = 0;
@@ -136,8 +140,11 @@ void CALLBACK ShotTimer(HWND parent, UINT, UINT_PTR, DWORD)
         if (GetForegroundWindow() == sheet)
             SendMessageW(sheet, WM_NCACTIVATE, TRUE, 0);
         RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        wchar_t name[32];
-        swprintf(name, 32, L"page-%d.png", g_shots.page + 1);
+        wchar_t name[64];
+        if (g_shots.name.empty())
+            swprintf(name, 64, L"page-%d.png", g_shots.page + 1);
+        else
+            swprintf(name, 64, L"%ls", g_shots.name.c_str());
         wchar_t path[MAX_PATH];
         PathCombineW(path, g_shots.dir.c_str(), name);
         if (CaptureWindow(sheet, path)) {
@@ -153,6 +160,40 @@ void CALLBACK ShotTimer(HWND parent, UINT, UINT_PTR, DWORD)
     }
     KillTimer(parent, kShotTimer);
     SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+// The microphone effects page alone, once with each microphone test, one screenshot each.
+bool ShootMicrophoneTests(const Exports& pp, HWND parent, DemoDevice& device)
+{
+    const struct {
+        DemoDevice::MicTest test;
+        const wchar_t* name;
+    } rounds[] = {
+        {DemoDevice::MicTest::Loopback, L"mic-effects-loopback.png"},
+        {DemoDevice::MicTest::CoreAudio, L"mic-effects-coreaudio.png"},
+        {DemoDevice::MicTest::Winmm, L"mic-effects-winmm.png"},
+    };
+    const DWORD kMicEffectsPage = 0x800;
+    bool ok = true;
+    for (const auto& round : rounds) {
+        if (!device.UseMicrophone(round.test) || !pp.init(parent, device.Device(), device.Endpoint(), kMicEffectsPage)) {
+            wprintf(L"The microphone effects page for %ls could not be made.\n", round.name);
+            ok = false;
+            continue;
+        }
+        std::wstring dir = g_shots.dir;
+        int saved = g_shots.saved;
+        g_shots = ShotState();
+        g_shots.dir = dir;
+        g_shots.name = round.name;
+        SetTimer(parent, kShotTimer, 300, ShotTimer);
+        pp.doModal();
+        ok = ok && !g_shots.failed && g_shots.saved == 1;
+        g_shots.saved += saved;
+        pp.removeAll();
+        pp.unInit();
+    }
+    return ok;
 }
 
 int Run(const Options& options)
@@ -211,6 +252,8 @@ int Run(const Options& options)
     }
     pp.removeAll();
     pp.unInit();
+    if (!options.screenshotDir.empty() && !ShootMicrophoneTests(pp, parent, device))
+        result = 1;
     DestroyWindow(parent);
     // The server still holds the module's sinks for a moment after PPUnInit: unloading the
     // module before it lets go of them would leave it calling into freed code.

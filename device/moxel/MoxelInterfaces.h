@@ -770,3 +770,20 @@ struct IMoxelTHXGraphicEq : public IUnknown {
     STDMETHOD(Disable)() PURE;                                                                      // 11
     STDMETHOD(IsEnabled)(BOOL* on) PURE;                                                            // 12
 };
+
+// IID_IMoxelMicDefaults: puts a microphone's effects path back to the device's defaults.
+// The six values are the device's; the effects page passes 1, 0, &GUID_NULL, 1, 0, 0.
+struct IMoxelMicDefaults : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(Reserved4)() PURE;
+    STDMETHOD(Reserved5)() PURE;
+    STDMETHOD(Reserved6)() PURE;
+    STDMETHOD(Restore)(DWORD a, DWORD b, const GUID* c, DWORD d, DWORD e, DWORD f) PURE;  // 7
+};
+
+// IID_IMoxelAuxSwitch1, IID_IMoxelAuxSwitch2: an on/off switch of the device.
+struct IMoxelAuxSwitch : public IUnknown {
+    STDMETHOD(SwitchOn)() PURE;              // 3
+    STDMETHOD(SwitchOff)() PURE;             // 4
+    STDMETHOD(GetState)(DWORD* state) PURE;  // 5
+};

@@ -652,11 +652,16 @@ void CPageMicTest::RefreshMonitorState()
 
 void CPageMicTest::SetToggleCaption()
 {
-    if (!GetSafeHwnd())
+    ShowMonitorCaption(*this, m_bMonitoring);
+}
+
+void CPageMicTest::ShowMonitorCaption(CWnd& page, BOOL monitoring)
+{
+    if (!page.GetSafeHwnd())
         return;
     CString caption;
-    caption.LoadString(m_bMonitoring ? IDS_MICTEST_STOP : IDS_MICTEST_START);
-    SetDlgItemText(IDC_MICTEST_MONITOR, caption);
+    caption.LoadString(monitoring ? IDS_MICTEST_STOP : IDS_MICTEST_START);
+    page.SetDlgItemText(IDC_MICTEST_MONITOR, caption);
 }
 
 void CPageMicTest::OnToggleClicked()

@@ -90,6 +90,9 @@ public:
     // Whether the engine runs that session: its "StartUp" is set and not 0, and the
     // session's "Config" is 2.
     static BOOL IsEngineSessionActive(LPCWSTR session);
+    // The monitoring toggle's caption on a microphone test page's window: string 227 while
+    // monitoring, else 226; nothing before the window exists.
+    static void ShowMonitorCaption(CWnd& page, BOOL monitoring);
 
     // QZAudEp.dll's callbacks, on the library's thread: they only post to the page.
     static tagQZAUDENDPOINTRESULT WINAPI ControlChangeCallback(const QZAUDCONTROLCHANGERECORD* record, LONG context);

@@ -171,6 +171,15 @@ bool Monitored(const std::wstring& input, const std::wstring& output)
                        [&](const InputMonitor& m) { return m.input == input && m.output == output; });
 }
 
+// Ends the monitoring of the input through the output, if it runs.
+void Forget(const std::wstring& input, const std::wstring& output)
+{
+    std::vector<InputMonitor>& monitors = Library().monitors;
+    monitors.erase(std::remove_if(monitors.begin(), monitors.end(),
+                                  [&](const InputMonitor& m) { return m.input == input && m.output == output; }),
+                   monitors.end());
+}
+
 // A monitoring started or stopped: the broadcast to every top-level window, after the call.
 void AnnounceMonitoring()
 {
@@ -384,13 +393,6 @@ private:
             return SIM_QZ_BAD_ARGUMENT;
         return IsCoreAudioRenderEndpoint(output) ? 0 : DWORD(SIM_QZ_UNKNOWN_OUTPUT);
     }
-    static void Forget(LPCWSTR input, LPCWSTR output)
-    {
-        std::vector<InputMonitor>& monitors = Library().monitors;
-        monitors.erase(std::remove_if(monitors.begin(), monitors.end(),
-                                      [&](const InputMonitor& m) { return m.input == input && m.output == output; }),
-                       monitors.end());
-    }
 
     static DWORD GetLevel(LPCWSTR endpoint, const AudioKey& key, float* level)
     {
@@ -574,5 +576,21 @@ extern "C" BOOL __cdecl SimInputMonitorActive(const wchar_t* input, const wchar_
             return FALSE;
         ModelLock lock;
         return Monitored(input, output) ? TRUE : FALSE;
+    });
+}
+
+extern "C" BOOL __cdecl SimSetInputMonitoring(const wchar_t* input, const wchar_t* output, BOOL on)
+{
+    return Guarded(FALSE, [&] {
+        if (!input || !output)
+            return FALSE;
+        ModelLock lock;
+        if (CheckEndpoint(input, true) != 0 || !IsCoreAudioRenderEndpoint(output))
+            return FALSE;
+        Forget(input, output);
+        if (on)
+            Library().monitors.push_back(InputMonitor{input, output, 0});
+        AnnounceMonitoring();
+        return TRUE;
     });
 }

@@ -319,6 +319,24 @@ private:
     }
 };
 
+// ---- The defaults of the microphone path: slot 7 logs its six values and succeeds ----
+
+class SimMicDefaults : public SimValueObject<IMoxelMicDefaults> {
+public:
+    using SimValueObject::SimValueObject;
+
+    SIM_RESERVED(3)
+    SIM_RESERVED(4)
+    SIM_RESERVED(5)
+    SIM_RESERVED(6)
+
+    STDMETHOD(Restore)(DWORD a, DWORD b, const GUID* c, DWORD d, DWORD e, DWORD f) override
+    {
+        return LogOnly(7, std::to_wstring(a) + L"," + std::to_wstring(b) + L"," + (c ? GuidText(*c) : L"NULL") +
+                              L"," + std::to_wstring(d) + L"," + std::to_wstring(e) + L"," + std::to_wstring(f));
+    }
+};
+
 } // namespace
 
 SimObject* CreateMicEffectObject(const std::wstring& node, const FeatureKind* kind)
@@ -336,6 +354,8 @@ SimObject* CreateMicEffectObject(const std::wstring& node, const FeatureKind* ki
         return new SimPitchShift(node, kind);
     if (IsEqualIID(iid, IID_IMoxelVoxmorphPreset))
         return new SimVoxmorph(node, kind);
+    if (IsEqualIID(iid, IID_IMoxelMicDefaults))
+        return new SimMicDefaults(node, kind);
     return nullptr;
 }
 

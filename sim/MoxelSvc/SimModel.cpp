@@ -108,6 +108,7 @@ const FeatureKind kFeatureKinds[] = {
     {L"thxspeakermode2", &IID_IMoxelTHXSpeakerMode2, 0, L""},
     {L"thxeq", &IID_IMoxelTHXGraphicEq, 0,
      L"on min max step extra level band#.min band#.max band#.step band#.extra band#.level"},
+    {L"micdefaults", &IID_IMoxelMicDefaults, 0, L""},
 };
 
 const wchar_t* const kDeviceKeys =

@@ -320,7 +320,8 @@ public:
                 continue;
             DWORD nodeFlow = node.fields.Text(L"flow", L"render") == L"capture" ? MOXEL_FLOW_CAPTURE
                                                                                  : MOXEL_FLOW_RENDER;
-            if (nodeFlow != flow || !(node.fields.Dword(L"state", MOXEL_STATE_ACTIVE) & stateMask))
+            // Flow 2 asks for both flows.
+            if ((flow != 2 && nodeFlow != flow) || !(node.fields.Dword(L"state", MOXEL_STATE_ACTIVE) & stateMask))
                 continue;
             if (seen++ == index) {
                 *endpoint = ObtainEndpoint(node.name);

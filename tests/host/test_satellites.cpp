@@ -283,6 +283,12 @@ std::vector<std::wstring> EncoderOff(const Satellite& satellite)
     return texts;
 }
 
+// The effects page's note: its two parts, one right after the other.
+std::vector<std::wstring> MicEffectNote(const Satellite& satellite)
+{
+    return {satellite.String(IDS_MICFX_NOTE1) + satellite.String(IDS_MICFX_NOTE2)};
+}
+
 struct LoadedText { WORD dialog; int control; PageTexts texts; };
 const LoadedText kLoadedTexts[] = {
     {IDD_PP_EXACTBIT, IDC_EXACTBIT_NOTE, Strings<IDS_EXACTBIT_DEVICE>},
@@ -298,6 +304,12 @@ const LoadedText kLoadedTexts[] = {
     {IDD_DTS_NEOPC, IDC_NEOPC_NOTICE, Strings<IDS_NEOPC_RATE_UNSUPPORTED>},
     {IDD_MIC_AMBRIX, IDC_AMBRIX_ENVIRONMENT, Strings<IDS_AMBRIX_ENVIRONMENT>},
     {IDD_MIC_TEST, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},
+    {IDD_MIC_TEST_XP, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},
+    {IDD_MIC_TEST_VISTA, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},
+    {IDD_PP_MIC_EFFECT, IDC_MICFX_NOTE, MicEffectNote},
+    // The link takes the place of this static, in its size.
+    {IDD_PP_MIC_EFFECT, IDC_MICFX_LINK_PLACE, Strings<IDS_MICFX_LINK>},
+    {IDD_PP_MIC_EFFECT, IDC_MICFX_PRESETS, Strings<IDS_MICFX_CUSTOM>},
 };
 
 // The satellites are loaded as on major version 5, where the module loads them itself.

@@ -14,6 +14,7 @@
 #include "pages/PPHDMI.h"
 #include "pages/PPHP.h"
 #include "pages/PPJack.h"
+#include "pages/PPMicEffect.h"
 #include "pages/PPSpdifIO.h"
 
 namespace {
@@ -52,7 +53,9 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
            L"feature spk ddl on=0\n"
            L"feature dev jacks jack0.functions=64,128\n"
            L"feature spk dtsi on=0\n"
-           L"feature spk upmix on=0 current=0 mode0=11\n");
+           L"feature spk upmix on=0 current=0 mode0=11\n"
+           L"endpoint cap device=dev flow=capture\n"
+           L"feature cap silencer on=0\n");
     struct Kind {
         const char* name;
         std::unique_ptr<CPropertyPage> (*make)(UINT);
@@ -70,6 +73,7 @@ TEST_F(PageHelp, F1AlwaysAndTheHelpCommandOnlyWithHasHelp)
         {"jack", &Made<CPPJack>, 602, &InitOf<CPPJack>},
         {"DTS Interactive", &Made<CPPEncodeDTS>, 611, &InitOf<CPPEncodeDTS>},
         {"combined encoder", &Made<CPPEncoder>, 610, &InitOf<CPPEncoder>},
+        {"microphone effects", &Made<CPPMicEffect>, 622, &InitOf<CPPMicEffect>},
     };
     for (const Kind& kind : kinds) {
         for (bool hasHelp : {false, true}) {
