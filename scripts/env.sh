@@ -13,6 +13,11 @@ test_programs=(classlib_tests.exe host_tests.exe device_tests.exe pages_tests.ex
 winxp_programs=("${test_programs[@]}")
 # Copies of test programs that run under Wine's default Windows version (major 6 and later).
 default_version_programs=(host_tests_osdefault.exe pages_tests_osdefault.exe)
+# The East Asian dialog fonts that the CJK satellites name (resources/satellite/texts), and the
+# font with their glyphs that stands in for them under Wine.
+cjk_dialog_fonts=("MS UI Gothic" "PMingLiU" "SimSun" "Gulim")
+cjk_font_file=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+cjk_font_face="WenQuanYi Micro Hei"
 
 configure_and_build() {
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
@@ -38,10 +43,22 @@ prepare_prefix() {
   # Wine loads whatever lies in the prefix's Fonts folder.
   local wine_fonts=/usr/share/wine/fonts
   [ -d "$wine_fonts" ] && ln -sf "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # CJK glyphs: the CJK satellites' templates name Windows' own East Asian dialog fonts,
+  # which are not here; Wine takes WenQuanYi Micro Hei (Debian's fonts-wqy-microhei, with
+  # Chinese, kana and Hangul) in their place. Wine's prefix links the same four faces to the
+  # Latin dialog fonts, as Windows does, so the sheet's tabs show CJK too.
+  ln -sf "$cjk_font_file" "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -p </dev/null >/dev/null 2>&1
   local reg="$build/winxp.reg"
   {
     echo 'REGEDIT4'
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+    for face in "${cjk_dialog_fonts[@]}"; do printf '"%s"="%s"\n' "$face" "$cjk_font_face"; done
+    # Wine looks the bold Tahoma of the window captions up under a name of its own, which its
+    # prefix does not link (REGEDIT4's hex(7) is a list of ANSI strings).
+    printf '\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\n'
+    printf '"Tahoma Bold"=hex(7):%s\n' "$(printf '%s,%s\0\0' "${cjk_font_file##*/}" "$cjk_font_face" \
+      | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')"
     for p in "${winxp_programs[@]}"; do
       printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s]\n"Version"="winxp"\n' "$p"
     done

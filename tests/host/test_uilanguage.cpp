@@ -9,16 +9,10 @@
 #include "host/RegApi.h"
 #include "host/UILanguage.h"
 #include "resources/resource.h"
+#include "Cultures.h"
 #include "ScratchKey.h"
 
 namespace {
-
-struct CultureRow { LANGID language; const wchar_t* culture; };
-const CultureRow kModuleCultures[] = {
-    {1028, L"zh-TW"}, {1031, L"de-DE"}, {1033, L"en-US"}, {1036, L"fr-FR"}, {1040, L"it-IT"},
-    {1041, L"ja-JP"}, {1042, L"ko-KR"}, {1043, L"nl-NL"}, {1046, L"pt-BR"}, {2052, L"zh-CN"},
-    {3082, L"es-ES"},
-};
 
 class UILanguageTest : public ::testing::Test {
 protected:

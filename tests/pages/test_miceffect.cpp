@@ -108,7 +108,7 @@ protected:
     // The silencer's place in the page's template, in client coordinates.
     RECT SilencerHome() const
     {
-        RECT rect = {16, 94, 16 + 220, 94 + 12};
+        RECT rect = {16, 102, 16 + 220, 102 + 12};
         MapDialogRect(m_page, &rect);
         return rect;
     }

@@ -1,0 +1,382 @@
+// The satellites as a user of each culture meets them: the same strings, templates and
+// controls as en-US, format strings with en-US's placeholders, and texts that fit their
+// controls in the template's own font.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "afxwin.h"
+#include "host/UILanguage.h"
+#include "pages/common/EncoderStatus.h"
+#include "resources/resource.h"
+#include "Cultures.h"
+
+namespace {
+
+std::wstring BinFolder()
+{
+    WCHAR path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n);
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+// One culture's satellite, loaded as the module loads it.
+class Satellite {
+public:
+    explicit Satellite(LANGID language)
+    {
+        CUILanguage::LoadSatellite(language, &m_module, BinFolder().c_str());
+    }
+    ~Satellite()
+    {
+        if (m_module)
+            CUILanguage::FreeSatellite(m_module);
+    }
+    HMODULE Module() const { return m_module; }
+
+    std::vector<WORD> Ids(LPCWSTR type) const
+    {
+        std::vector<WORD> ids;
+        EnumResourceNamesW(m_module, type, AddId, reinterpret_cast<LONG_PTR>(&ids));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // Every string by id; a string block holds ids (block - 1) * 16 to (block - 1) * 16 + 15.
+    std::map<UINT, std::wstring> Strings() const
+    {
+        std::map<UINT, std::wstring> strings;
+        for (WORD block : Ids(RT_STRING))
+            for (UINT id = (block - 1u) * 16; id < block * 16u; ++id) {
+                LPCWSTR text = nullptr;
+                int length = LoadStringW(m_module, id, reinterpret_cast<LPWSTR>(&text), 0);
+                if (length > 0)
+                    strings[id] = std::wstring(text, length);
+            }
+        return strings;
+    }
+
+    std::wstring String(UINT id) const
+    {
+        LPCWSTR text = nullptr;
+        int length = LoadStringW(m_module, id, reinterpret_cast<LPWSTR>(&text), 0);
+        return std::wstring(text ? text : L"", std::max(length, 0));
+    }
+
+private:
+    static BOOL CALLBACK AddId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR ids)
+    {
+        if (IS_INTRESOURCE(name))
+            reinterpret_cast<std::vector<WORD>*>(ids)->push_back(LOWORD(name));
+        return TRUE;
+    }
+
+    HMODULE m_module = nullptr;
+};
+
+// A template made into a window, hidden, under a hidden top-level owner (page templates are
+// child windows).
+class Dialog {
+public:
+    Dialog(HMODULE module, WORD id)
+    {
+        m_owner = CreateWindowExW(0, L"Static", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                  nullptr, nullptr, nullptr, nullptr);
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        if (loaded)
+            m_window = CreateDialogIndirectParamW(
+                GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)),
+                m_owner, Ignore, 0);
+    }
+    ~Dialog()
+    {
+        if (m_window)
+            DestroyWindow(m_window);
+        DestroyWindow(m_owner);
+    }
+    HWND Window() const { return m_window; }
+
+    std::vector<HWND> Controls() const
+    {
+        std::vector<HWND> controls;
+        for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            controls.push_back(child);
+        return controls;
+    }
+
+private:
+    static INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+    HWND m_owner = nullptr;
+    HWND m_window = nullptr;
+};
+
+std::wstring ClassOf(HWND window)
+{
+    WCHAR name[64] = L"";
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window)
+{
+    WCHAR text[1024] = L"";
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+// The control ids and classes of a template, in their order.
+std::vector<std::wstring> Layout(HMODULE module, WORD id)
+{
+    Dialog dialog(module, id);
+    std::vector<std::wstring> layout;
+    if (!dialog.Window())
+        return {L"(the template does not make a dialog)"};
+    for (HWND control : dialog.Controls())
+        layout.push_back(std::to_wstring(WORD(GetDlgCtrlID(control))) + L" " + ClassOf(control));
+    return layout;
+}
+
+// The printf placeholders of a text, in their order ("%%" included).
+std::vector<std::wstring> Placeholders(const std::wstring& text)
+{
+    std::vector<std::wstring> found;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'%')
+            continue;
+        size_t end = i + 1;
+        while (end < text.size() && wcschr(L"-+ #0123456789.*hlIw", text[end]))
+            ++end;
+        if (end < text.size() && wcschr(L"%diouxXeEfgGaAcCsSpn", text[end])) {
+            found.push_back(text.substr(i, end - i + 1));
+            i = end;
+        }
+    }
+    return found;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], int(out.size()), nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// What a control's text needs and has, in pixels; empty when it fits. Measured as the
+// control draws it: statics word-wrap within their client area; check boxes and radio
+// buttons leave room for the box; push buttons and group boxes for their frame.
+std::string Misfit(HWND control, const std::wstring& text)
+{
+    const std::wstring cls = ClassOf(control);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    RECT client;
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+
+    int room = client.right, height = client.bottom;
+    UINT flags = DT_CALCRECT | DT_SINGLELINE;
+    bool measured = true;
+    if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+        const LONG type = style & SS_TYPEMASK;
+        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
+            flags = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
+        else
+            measured = type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+        if (style & SS_NOPREFIX)
+            flags |= DT_NOPREFIX;
+    } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+        const LONG type = style & BS_TYPEMASK;
+        if (type == BS_GROUPBOX)
+            room -= 2 * metrics.tmAveCharWidth + 4;
+        else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+            room -= 2 * (GetSystemMetrics(SM_CXEDGE) + 2);
+        else
+            room -= GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth / 2;
+        if (style & BS_MULTILINE)
+            flags = DT_CALCRECT | DT_WORDBREAK;
+    } else if (_wcsicmp(cls.c_str(), L"ComboBox") == 0) {
+        // An item in the closed list, beside the drop-down arrow.
+        room -= GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+        height = INT_MAX;
+    } else {
+        measured = false;
+    }
+
+    std::string misfit;
+    if (measured) {
+        RECT need = {0, 0, room, 0};
+        DrawTextW(dc, text.c_str(), -1, &need, flags);
+        if (need.right > room || need.bottom > height) {
+            std::ostringstream out;
+            out << "needs " << need.right << "x" << need.bottom << " px, has " << room << "x" << height;
+            misfit = out.str();
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return misfit;
+}
+
+// The texts that a page puts into one of its template's controls, as the page makes them
+// from the satellite's strings.
+using PageTexts = std::vector<std::wstring> (*)(const Satellite&);
+
+template <UINT... Ids>
+std::vector<std::wstring> Strings(const Satellite& satellite)
+{
+    return {satellite.String(Ids)...};
+}
+
+template <UINT First, UINT Last>
+std::vector<std::wstring> StringRange(const Satellite& satellite)
+{
+    std::vector<std::wstring> texts;
+    for (UINT id = First; id <= Last; ++id)
+        texts.push_back(satellite.String(id));
+    return texts;
+}
+
+// Every text that an encoder page shows for the result of an encoding switch.
+std::vector<std::wstring> EncoderResults(const Satellite& satellite, EncoderStatusPage page)
+{
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(satellite.Module());
+    std::vector<std::wstring> texts;
+    for (DWORD code = 0; code <= 1001; ++code) {
+        CString text;
+        if (EncoderStatusText(code, page, &text) &&
+            std::find(texts.begin(), texts.end(), text.GetString()) == texts.end())
+            texts.push_back(text.GetString());
+    }
+    AfxSetResourceHandle(previous);
+    return texts;
+}
+
+std::vector<std::wstring> DDLStatus(const Satellite& satellite)
+{
+    std::vector<std::wstring> texts = EncoderResults(satellite, EncoderStatusPage::DolbyDigitalLive);
+    for (const std::wstring& text : Strings<IDS_DDL_STATUS_ON, IDS_DDL_STATUS_DEVICE, IDS_DDL_STATUS_OFF>(satellite))
+        texts.push_back(text);
+    return texts;
+}
+
+// The combined page's "off" radio: its caption, and a failure in brackets after it.
+std::vector<std::wstring> EncoderOff(const Satellite& satellite)
+{
+    const std::wstring off = satellite.String(IDS_ENCODER_OFF);
+    std::vector<std::wstring> texts = {off};
+    for (const std::wstring& failure : EncoderResults(satellite, EncoderStatusPage::Combined))
+        texts.push_back(off + L" (" + failure + L")");
+    return texts;
+}
+
+// The effects page's note: its two parts, one right after the other.
+std::vector<std::wstring> MicEffectNote(const Satellite& satellite)
+{
+    return {satellite.String(IDS_MICFX_NOTE1) + satellite.String(IDS_MICFX_NOTE2)};
+}
+
+struct LoadedText { WORD dialog; int control; PageTexts texts; };
+const LoadedText kLoadedTexts[] = {
+    {IDD_PP_EXACTBIT, IDC_EXACTBIT_NOTE, Strings<IDS_EXACTBIT_DEVICE>},
+    {IDD_PP_DECODER, IDC_DECODER_NOTE, Strings<IDS_DECODER_SPDIF_ONLY>},
+    {IDD_PP_SPDIF_IO, IDC_SPDIF_INPUT, StringRange<IDS_SPDIF_IN_OFF, IDS_SPDIF_IN_SWITCH2>},
+    {IDD_PP_SPDIF_IO, IDC_SPDIF_OUTPUT, StringRange<IDS_SPDIF_RATE_FIRST, IDS_SPDIF_RATE_FIRST + 9>},
+    {IDD_PP_HDMI, IDC_HDMI_IN_MODES, StringRange<IDS_HDMI_IN_MODE0, IDS_HDMI_IN_MODE3>},
+    {IDD_PP_HDMI, IDC_HDMI_OUT_MODES, StringRange<IDS_HDMI_OUT_MODE0, IDS_HDMI_OUT_MODE1>},
+    {IDD_PP_JACK, IDC_JACK_ON, Strings<IDS_JACK_FUNCTION_64, IDS_JACK_FUNCTION_128>},
+    {IDD_PP_JACK, IDC_JACK_OFF, Strings<IDS_JACK_FUNCTION_64, IDS_JACK_FUNCTION_128>},
+    {IDD_PP_ENCODE_DDL, IDC_DDL_STATUS, DDLStatus},
+    {IDD_PP_ENCODER, IDC_ENC_OFF, EncoderOff},
+    {IDD_DTS_NEOPC, IDC_NEOPC_NOTICE, Strings<IDS_NEOPC_RATE_UNSUPPORTED>},
+    {IDD_MIC_AMBRIX, IDC_AMBRIX_ENVIRONMENT, Strings<IDS_AMBRIX_ENVIRONMENT>},
+    {IDD_MIC_TEST, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},
+    {IDD_MIC_TEST_XP, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},
+    {IDD_MIC_TEST_VISTA, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},
+    {IDD_PP_MIC_EFFECT, IDC_MICFX_NOTE, MicEffectNote},
+    // The link takes the place of this static, in its size.
+    {IDD_PP_MIC_EFFECT, IDC_MICFX_LINK_PLACE, Strings<IDS_MICFX_LINK>},
+    {IDD_PP_MIC_EFFECT, IDC_MICFX_PRESETS, Strings<IDS_MICFX_CUSTOM>},
+};
+
+// The satellites are loaded as on major version 5, where the module loads them itself.
+class Satellites : public ::testing::Test {
+protected:
+    void SetUp() override { CUILanguage::SetVersionOverrideForTest(5); }
+    void TearDown() override { CUILanguage::SetVersionOverrideForTest(0); }
+};
+
+TEST_F(Satellites, EveryCultureHasEnglishsStringsTemplatesAndControls)
+{
+    Satellite english(1033);
+    ASSERT_NE(nullptr, english.Module());
+    const std::map<UINT, std::wstring> englishStrings = english.Strings();
+    const std::vector<WORD> englishDialogs = english.Ids(RT_DIALOG);
+    ASSERT_FALSE(englishStrings.empty());
+    ASSERT_FALSE(englishDialogs.empty());
+
+    for (const CultureRow& row : kModuleCultures) {
+        SCOPED_TRACE(Narrow(row.culture));
+        Satellite satellite(row.language);
+        ASSERT_NE(nullptr, satellite.Module());
+        const std::map<UINT, std::wstring> strings = satellite.Strings();
+        std::vector<UINT> ids, englishIds;
+        for (const auto& entry : strings) ids.push_back(entry.first);
+        for (const auto& entry : englishStrings) englishIds.push_back(entry.first);
+        EXPECT_EQ(englishIds, ids) << "string ids";
+        for (const auto& entry : englishStrings) {
+            auto found = strings.find(entry.first);
+            if (found != strings.end())
+                EXPECT_EQ(Placeholders(entry.second), Placeholders(found->second))
+                    << "string " << entry.first << ": " << Narrow(found->second);
+        }
+        ASSERT_EQ(englishDialogs, satellite.Ids(RT_DIALOG)) << "templates";
+        for (WORD id : englishDialogs)
+            EXPECT_EQ(Layout(english.Module(), id), Layout(satellite.Module(), id)) << "template " << id;
+    }
+}
+
+TEST_F(Satellites, TextsFitTheirControlsInEveryCulture)
+{
+    for (const CultureRow& row : kModuleCultures) {
+        SCOPED_TRACE(Narrow(row.culture));
+        Satellite satellite(row.language);
+        ASSERT_NE(nullptr, satellite.Module());
+        for (WORD id : satellite.Ids(RT_DIALOG)) {
+            Dialog dialog(satellite.Module(), id);
+            ASSERT_NE(nullptr, dialog.Window()) << "template " << id;
+            for (HWND control : dialog.Controls()) {
+                const std::wstring text = TextOf(control);
+                if (text.empty())
+                    continue;
+                std::string misfit = Misfit(control, text);
+                EXPECT_EQ("", misfit) << "template " << id << " control " << WORD(GetDlgCtrlID(control))
+                                      << ": \"" << Narrow(text) << "\"";
+            }
+            for (const LoadedText& loaded : kLoadedTexts) {
+                if (loaded.dialog != id)
+                    continue;
+                HWND control = GetDlgItem(dialog.Window(), loaded.control);
+                ASSERT_NE(nullptr, control) << "template " << id << " control " << loaded.control;
+                for (const std::wstring& text : loaded.texts(satellite))
+                    EXPECT_EQ("", Misfit(control, text)) << "template " << id << " control "
+                        << loaded.control << ": \"" << Narrow(text) << "\"";
+            }
+        }
+    }
+}
+
+}  // namespace
