@@ -1,5 +1,7 @@
 #include "afxdialog.h"
 
+#include <uxtheme.h>
+
 #include "afxapp.h"
 #include "afximpl.h"
 
@@ -94,6 +96,11 @@ BOOL CDialog::Create(LPCWSTR templateName, CWnd* parent)
         ::DestroyWindow(hwnd);
         return FALSE;
     }
+    // A dialog embedded in a window that draws the theme's dialog texture (a property page
+    // in a sheet) draws that texture too, instead of standing out in the plain dialog colour.
+    if ((::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent && parent->m_hWnd &&
+        ::IsThemeDialogTextureEnabled(parent->m_hWnd))
+        ::EnableThemeDialogTexture(hwnd, ETDT_ENABLETAB);
     return TRUE;
 }
 

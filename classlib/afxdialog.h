@@ -31,7 +31,8 @@ public:
     explicit CDialog(LPCWSTR templateName, CWnd* parent = nullptr);
 
     // Modeless: creates the window from the template as a child or pop-up of `parent`
-    // (the constructor's parent when NULL). FALSE when the template cannot be loaded.
+    // (the constructor's parent when NULL). FALSE when the template cannot be loaded. A
+    // child of a window with the theme's dialog texture gets that texture as well.
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(LPCWSTR templateName, CWnd* parent = nullptr);
 

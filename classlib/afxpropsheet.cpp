@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include <uxtheme.h>
+
 #include "afxapp.h"
 #include "afximpl.h"
 
@@ -40,6 +42,11 @@ INT_PTR CALLBACK AfxPageDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         CPropertyPage* page = description ? CPropertyPage::FromPageParam(description->lParam) : nullptr;
         if (!page || page->m_hWnd || !page->SubclassWindow(hwnd))
             return FALSE;
+        // Under a visual theme a sheet gives its pages the texture of a tab's body, but only
+        // once they are made; given now, the dialogs a page embeds while it initialises take
+        // the same texture (CDialog::Create).
+        if (::IsAppThemed())
+            ::EnableThemeDialogTexture(hwnd, ETDT_ENABLETAB);
         return AfxCallWndProc(page, hwnd, WM_INITDIALOG, wParam, lParam);
     } catch (...) {
         return FALSE;

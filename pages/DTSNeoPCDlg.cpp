@@ -80,13 +80,7 @@ CDTSNeoPCDlg::~CDTSNeoPCDlg()
     m_pUpmix = nullptr;
     m_neoPCEndpoint.Reset();
     m_neoPCDevice.Reset();
-    if (m_pMonitorCarrier) {
-        m_pMonitorCarrier->Unadvise(m_monitorCookie);
-        m_pMonitorCarrier->Detach();
-        delete m_pMonitorCarrier;
-        m_pMonitorCarrier = nullptr;
-    }
-    m_monitor.Reset();
+    m_events.Stop();
 }
 
 BOOL CDTSNeoPCDlg::Init(IUnknown* device, IUnknown* endpoint)
@@ -96,21 +90,10 @@ BOOL CDTSNeoPCDlg::Init(IUnknown* device, IUnknown* endpoint)
 
     if (!m_enumerator)
         CreateDeviceEnumerator(m_enumerator.put());
-    if (!m_enumerator && !m_monitor) {
-        // Without Core Audio the monitoring status arrives as an event of the maker's
-        // device enumerator.
-        IUnknown* monitor = nullptr;
-        if (CoCreateInstance(CLSID_MoxelDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_IMoxelDeviceEnum,
-                             reinterpret_cast<void**>(&monitor)) == S_OK && monitor) {
-            m_monitor = CComRef<IUnknown>(monitor);
-            m_pMonitorCarrier = new CMoxelBase;
-            m_pMonitorCarrier->m_pUnknown = monitor;
-            m_pMonitorCarrier->CMoxelBase::Attach(nullptr, nullptr);
-            m_monitorCookie = m_pMonitorCarrier->Advise(&CDTSNeoPCDlg::OnDeviceEvent, this);
-        } else if (monitor) {
-            monitor->Release();
-        }
-    }
+    // Without Core Audio the monitoring status arrives as an event of the maker's device
+    // enumerator; one source serves every opening.
+    if (!m_enumerator && !m_events.Started())
+        m_events.Start(&CDTSNeoPCDlg::OnDeviceEvent, this);
 
     if (!m_pEncoder)
         m_pEncoder = new CEncoder;

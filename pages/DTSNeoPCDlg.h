@@ -27,6 +27,7 @@
 #include "device/moxel/ComRef.h"
 #include "device/moxel/MoxelBase.h"
 #include "device/moxel/MoxelUpmix.h"
+#include "pages/common/DeviceEventSource.h"
 #include "pages/common/EncoderEndpoint.h"
 
 enum : UINT {
@@ -42,7 +43,7 @@ public:
     explicit CDTSNeoPCDlg(CWnd* parent = nullptr);
     // Unregisters the notification client, releases the enumerator, deletes the encoder
     // model and the wrappers (which unadvise), releases the Neo:PC device and endpoint and
-    // the monitor object. The window must be gone.
+    // the device event source. The window must be gone.
     ~CDTSNeoPCDlg() override;
 
     // Before every opening: prepares the dialog's own encoder model (DTS Interactive) on
@@ -126,8 +127,5 @@ private:
     int m_nNeoPCMode = -1;                // the Neo:PC mode's index in the upmix list
     CEndpointNotifications m_notifications;
     CComRef<IMMDeviceEnumerator> m_enumerator;  // NULL without Core Audio
-    // Without Core Audio: the maker's device enumerator, a source of device events.
-    CComRef<IUnknown> m_monitor;
-    CMoxelBase* m_pMonitorCarrier = nullptr;    // owned
-    DWORD m_monitorCookie = 0;
+    CDeviceEventSource m_events;                // without Core Audio only
 };

@@ -1,5 +1,7 @@
 #include "pages/common/HyperlinkCtrl.h"
 
+#include <uxtheme.h>
+
 namespace {
 
 // The most of the window text the link measures and draws.
@@ -171,13 +173,16 @@ void CHyperlinkCtrl::Draw()
     HFONT font = m_bHovered ? m_hUnderlineFont : m_hNormalFont;
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     COLORREF oldText = ::SetTextColor(dc, m_crText);
-    COLORREF oldBack = ::SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     RECT client;
     GetClientRect(&client);
+    // The link lies on its parent's background (a themed page's texture, else the dialog
+    // colour), drawn anew each time so that an underline goes with the hover.
+    DrawThemeParentBackground(m_hWnd, dc, &client);
+    int oldMode = ::SetBkMode(dc, TRANSPARENT);
     wchar_t text[kMaxTextChars + 1] = {};
     GetWindowText(text, kMaxTextChars + 1);
     DrawTextW(dc, text, -1, &client, m_uFormat);
-    ::SetBkColor(dc, oldBack);
+    ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldText);
     if (oldFont)
         SelectObject(dc, oldFont);

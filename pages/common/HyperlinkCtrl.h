@@ -5,8 +5,9 @@
 //
 // The link is the text as measured with the control's draw format, edges included, not the
 // whole control: empty space inside the control is no link. Every instance shares the window
-// class "QZ_HYPERLINK_CTRL_U". The control draws itself and erases no background. It takes
-// its font from the parent unless one was set, and deletes only the underlined copy it made.
+// class "QZ_HYPERLINK_CTRL_U", which erases no background: the control draws itself over
+// its parent's background. It takes its font from the parent unless one was set, and
+// deletes only the underlined copy it made.
 #pragma once
 
 #include "afxwin.h"

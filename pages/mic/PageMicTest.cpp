@@ -679,8 +679,9 @@ void CPageMicTest::RunToggle()
     if (EndpointMode()) {
         // Monitoring plays the microphone through the speakers: its own playback is muted
         // meanwhile and gets its former state back afterwards.
-        if (m_bMonitoring) {
-            BOOL muted = FALSE;
+        const BOOL starting = m_bMonitoring;
+        BOOL muted = FALSE;
+        if (starting) {
             QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(m_captureId, &muted);
             registry.WriteDword(key, kSavedMute, muted ? 1 : 0);
             QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_captureId, TRUE, &kMuteContext);
@@ -688,7 +689,13 @@ void CPageMicTest::RunToggle()
             DWORD saved = registry.ReadDword(key, kSavedMute, 0);
             QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_captureId, saved != 0 ? TRUE : FALSE, &kMuteContext);
         }
-        InputEndpointMonitor().Switch(m_bMonitoring, m_captureId, m_renderId);
+        if (InputEndpointMonitor().Switch(m_bMonitoring, m_captureId, m_renderId))
+            return;
+        RefreshMonitorState();
+        // A start that did not happen gives the output its mute back; left muted, the next
+        // start would keep that mute as the one to restore, and the one it had would be lost.
+        if (starting && !m_bMonitoring)
+            QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_captureId, muted, &kMuteContext);
         return;
     }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "afxwin.h"
+#include <uxtheme.h>
 #include "test_resources.h"
 #include "test_support.h"
 
@@ -227,24 +228,33 @@ TEST(PropertyPage, HostSheetBuiltFromACopyReachesThePageObject)
     }
 }
 
+// Shows page alone in a host's own modeless sheet, built from a copy of its description
+// with pageFlags added, the sheet with sheetFlags; the sheet's window, NULL when it could
+// not be made.
+HWND ShowInHostSheet(CPropertyPage& page, DWORD pageFlags, DWORD sheetFlags)
+{
+    PROPSHEETPAGEW description = {};
+    description.dwSize = sizeof(description);
+    CopyPageDescription(page.GetPSP(), &description);
+    description.dwFlags |= pageFlags;
+    HPROPSHEETPAGE handle = CreatePropertySheetPageW(&description);
+    if (!handle)
+        return nullptr;
+    PROPSHEETHEADERW header = {};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_MODELESS | sheetFlags;
+    header.pszCaption = L"Host sheet";
+    header.nPages = 1;
+    header.phpage = &handle;
+    return reinterpret_cast<HWND>(PropertySheetW(&header));
+}
+
 TEST(PropertyPage, SheetHelpReachesThePageAsIdHelp)
 {
     CTestPage page;
     page.Construct(IDD_TEST_PAGE, 0);
-    PROPSHEETPAGEW description = {};
-    description.dwSize = sizeof(description);
-    CopyPageDescription(page.GetPSP(), &description);
-    description.dwFlags |= PSP_HASHELP;  // a host may ask for its Help button
-    HPROPSHEETPAGE handle = CreatePropertySheetPageW(&description);
-    ASSERT_NE(nullptr, handle);
-
-    PROPSHEETHEADERW header = {};
-    header.dwSize = sizeof(header);
-    header.dwFlags = PSH_MODELESS | PSH_HASHELP;
-    header.pszCaption = L"Host sheet";
-    header.nPages = 1;
-    header.phpage = &handle;
-    HWND sheet = reinterpret_cast<HWND>(PropertySheetW(&header));
+    // A host may ask for its Help button.
+    HWND sheet = ShowInHostSheet(page, PSP_HASHELP, PSH_HASHELP);
     ASSERT_NE(nullptr, sheet);
 
     PropSheet_PressButton(sheet, PSBTN_HELP);
@@ -348,6 +358,62 @@ TEST(ModalSheet, RemovePageBeforeShowing)
     EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(0, removed.initCount);
     EXPECT_EQ(1, kept.cancelCount) << "Cancel reaches OnCancel through OnReset";
+}
+
+// A page that embeds a child dialog while it initialises, as pages with sub-pages do.
+class CEmbeddingPage : public CTestPage {
+public:
+    CDialog child{IDD_TEST_CHILD};
+
+    BOOL OnInitDialog() override
+    {
+        CTestPage::OnInitDialog();
+        if (child.Create(IDD_TEST_CHILD, this))
+            child.SetWindowPos(nullptr, 0, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        return TRUE;
+    }
+};
+
+// The colour of a window's client pixel at (dx, dy) from its bottom-right corner, where the
+// test templates have no control.
+COLORREF CornerPixel(HWND window, int dx = 4, int dy = 4)
+{
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    ::GetClientRect(window, &client);
+    HDC dc = ::GetDC(window);
+    COLORREF pixel = ::GetPixel(dc, client.right - dx, client.bottom - dy);
+    ::ReleaseDC(window, dc);
+    return pixel;
+}
+
+TEST(PropertyPage, AnEmbeddedDialogDrawsTheBackgroundOfTheWindowItSitsOn)
+{
+    SCOPED_TRACE(::IsAppThemed() ? "with a visual theme" : "without a visual theme");
+    {
+        // In a sheet, whose pages draw the theme's tab texture.
+        CEmbeddingPage page;
+        page.Construct(IDD_TEST_PAGE, 0);
+        HWND sheet = ShowInHostSheet(page, 0, PSH_NOAPPLYNOW);
+        ASSERT_NE(nullptr, sheet);
+        classlib_test::PumpPending();
+        ASSERT_NE(nullptr, page.child.m_hWnd);
+        EXPECT_EQ(CornerPixel(page.m_hWnd), CornerPixel(page.child.m_hWnd)) << "on a page";
+        DestroyWindow(sheet);
+    }
+    {
+        // In a plain dialog, which draws the dialog colour.
+        CDialog parent(IDD_TEST_DIALOG);
+        ASSERT_TRUE(parent.Create(IDD_TEST_DIALOG));
+        parent.ShowWindow(SW_SHOW);
+        CDialog child(IDD_TEST_CHILD);
+        ASSERT_TRUE(child.Create(IDD_TEST_CHILD, &parent));
+        child.SetWindowPos(nullptr, 0, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        classlib_test::PumpPending();
+        EXPECT_EQ(CornerPixel(parent.m_hWnd), CornerPixel(child.m_hWnd)) << "on a dialog";
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), CornerPixel(child.m_hWnd));
+        parent.DestroyWindow();
+    }
 }
 
 TEST(PropertyPage, PageServesAsAChildDialog)

@@ -15,11 +15,21 @@ const COLORREF kLinkBlue = RGB(0, 0, 255);
 struct Parent {
     static HFONT font;
     static std::vector<std::pair<WPARAM, LPARAM>> commands;
+    // A background of the parent's own (as a themed page has), CLR_INVALID for its class's.
+    static COLORREF background;
 
     static LRESULT CALLBACK Proc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_GETFONT)
             return reinterpret_cast<LRESULT>(font);
+        if (message == WM_ERASEBKGND && background != CLR_INVALID) {
+            RECT client;
+            GetClientRect(wnd, &client);
+            HBRUSH brush = CreateSolidBrush(background);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            DeleteObject(brush);
+            return 1;
+        }
         if (message == WM_COMMAND)
             commands.emplace_back(wParam, lParam);
         return DefWindowProcW(wnd, message, wParam, lParam);
@@ -27,6 +37,7 @@ struct Parent {
 };
 HFONT Parent::font = nullptr;
 std::vector<std::pair<WPARAM, LPARAM>> Parent::commands;
+COLORREF Parent::background = CLR_INVALID;
 
 class HyperlinkTest : public PageTest {
 protected:
@@ -43,6 +54,7 @@ protected:
                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
         Parent::font = m_font;
         Parent::commands.clear();
+        Parent::background = CLR_INVALID;
         m_parentWnd = CreateWindowExW(0, L"HyperlinkTestParent", L"Link parent", WS_POPUP | WS_VISIBLE, 100, 100,
                                       420, 160, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(nullptr, m_parentWnd);
@@ -242,6 +254,36 @@ TEST_F(HyperlinkTest, TheUnderlineGoesAtTheTickAfterTheMouseLeft)
     ASSERT_TRUE(SetCursorPos(onScreen.x + 600, onScreen.y + 400));
     EXPECT_EQ(CHyperlinkCtrl::kHoverTimerId, NextTick(wnd));
     EXPECT_FALSE(Underlined(wnd, text));
+}
+
+TEST_F(HyperlinkTest, TheLinkLiesOnItsParentsBackground)
+{
+    const COLORREF kPageWhite = RGB(255, 255, 255);
+    Parent::background = kPageWhite;
+    CHyperlinkCtrl link;
+    MakeLink(link, L"Visit the sound page");
+    HWND wnd = link.GetSafeHwnd();
+    RECT text = TextArea(wnd);
+    // Every pixel of the text area is the text's or the parent's, before, while and after
+    // the mouse is on the link.
+    const auto foreign = [&] {
+        HDC dc = GetDC(wnd);
+        int count = 0;
+        for (int y = text.top; y < text.bottom + 2; ++y)
+            for (int x = text.left; x < text.right; ++x) {
+                COLORREF pixel = GetPixel(dc, x, y);
+                count += pixel != kLinkBlue && pixel != kPageWhite ? 1 : 0;
+            }
+        ReleaseDC(wnd, dc);
+        return count;
+    };
+    EXPECT_EQ(0, foreign()) << "the link as shown";
+    Move(wnd, {text.left + 4, text.top + 4});
+    ASSERT_TRUE(Underlined(wnd, text));
+    EXPECT_EQ(0, foreign()) << "underlined";
+    Move(wnd, {text.right + 20, text.bottom + 20});
+    EXPECT_FALSE(Underlined(wnd, text)) << "the underline goes with the background drawn anew";
+    EXPECT_EQ(0, foreign()) << "after the hover";
 }
 
 TEST_F(HyperlinkTest, AFontWithoutDescriptionIsDrawnWithoutUnderline)

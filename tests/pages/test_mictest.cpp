@@ -612,6 +612,33 @@ TEST_F(MicTestPage, EndpointToggleMonitorsTheMicrophoneThroughTheHostsEndpoint)
     EXPECT_FALSE(SimInputMonitorActive(kCapture, kRender)) << "Uninit stops the monitoring it believes runs";
 }
 
+TEST_F(MicTestPage, AFailedEndpointStartGivesTheOutputItsMuteBack)
+{
+    for (const wchar_t* mute : {L"0", L"1"}) {
+        SCOPED_TRACE(testing::Message() << "output mute " << Narrow(mute));
+        const float before = mute[0] == L'1' ? 1.0f : 0.0f;
+        CPageMicTest page;
+        ASSERT_NE(nullptr,
+                  ShowEndpointPage(page, std::wstring(kEndpointDevice) + L"epaudio {sim}.cap outmute=" + mute + L"\n"));
+        ASSERT_TRUE(SimInjectFailure(L"QZStartGlobalMonitorAudioInputEndpoint", -1, 5, 1));
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_FALSE(SimInputMonitorActive(kCapture, kRender));
+        EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR)) << "the caption is read back";
+        EXPECT_EQ(before, Audio(L"outmute")) << "a start that failed leaves the output as it was";
+        // A status notice meanwhile changes nothing of that.
+        SendMessageW(m_page, CPageMicTest::s_uMonitorStatusMsg, 0, 0);
+        EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_TRUE(SimInputMonitorActive(kCapture, kRender)) << "the next click starts, as the caption said";
+        EXPECT_EQ(1.0f, Audio(L"outmute"));
+        Click(IDC_MICTEST_MONITOR);
+        EXPECT_FALSE(SimInputMonitorActive(kCapture, kRender));
+        EXPECT_EQ(before, Audio(L"outmute")) << "stopping gives back the mute it had before both starts";
+        Finish(page);
+    }
+}
+
 TEST_F(MicTestPage, TheMixerSettingsKeyCarriesTheBusTag)
 {
     const struct {
