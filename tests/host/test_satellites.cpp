@@ -339,9 +339,10 @@ TEST_F(Satellites, EveryCultureHasEnglishsStringsTemplatesAndControls)
         EXPECT_EQ(englishIds, ids) << "string ids";
         for (const auto& entry : englishStrings) {
             auto found = strings.find(entry.first);
-            if (found != strings.end())
+            if (found != strings.end()) {
                 EXPECT_EQ(Placeholders(entry.second), Placeholders(found->second))
                     << "string " << entry.first << ": " << Narrow(found->second);
+            }
         }
         ASSERT_EQ(englishDialogs, satellite.Ids(RT_DIALOG)) << "templates";
         for (WORD id : englishDialogs)
