@@ -36,6 +36,18 @@ public:
         return E_NOINTERFACE;
     }
     STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+    // A reference more, unless the last one has already gone and the object is on its way out.
+    bool AddRefIfAlive()
+    {
+        LONG refs = m_refs;
+        while (refs != 0) {
+            LONG seen = InterlockedCompareExchange(&m_refs, refs + 1, refs);
+            if (seen == refs)
+                return true;
+            refs = seen;
+        }
+        return false;
+    }
     STDMETHOD_(ULONG, Release)() override
     {
         LONG refs = InterlockedDecrement(&m_refs);

@@ -4,6 +4,7 @@
 #include <propsys.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "sim/CoreAudio/CaObject.h"
@@ -36,10 +37,36 @@ private:
     std::wstring m_id;
 };
 
+class CaDevice;
+
+// The endpoint objects an enumerator has handed out and that a caller still holds, by id.
+// The enumerator, its collections and GetDevice answer an id with the one object of that
+// endpoint, so that a caller may compare endpoints by their objects: Wine's winmm finds the
+// default endpoint among a collection's items so, and loses its device 0 when none matches.
+// The table holds no reference: an object leaves it as it goes.
+class CaEndpoints : public CaObject<IUnknown> {
+public:
+    CaEndpoints() { InitializeCriticalSection(&m_lock); }
+    ~CaEndpoints() override { DeleteCriticalSection(&m_lock); }
+
+    // The endpoint object of id, new while none is held.
+    IMMDevice* Give(const std::wstring& id);
+    void Forget(const std::wstring& id, CaDevice* device);
+
+private:
+    CRITICAL_SECTION m_lock;
+    std::map<std::wstring, CaDevice*> m_held;
+};
+
 // An endpoint: IMMDevice, and IMMEndpoint through QueryInterface.
 class CaDevice : public CaObject<IMMDevice>, public IMMEndpoint {
 public:
-    explicit CaDevice(std::wstring id) : m_id(std::move(id)) {}
+    CaDevice(std::wstring id, CaEndpoints* owner) : m_id(std::move(id)), m_owner(owner) { m_owner->AddRef(); }
+    ~CaDevice() override
+    {
+        m_owner->Forget(m_id, this);
+        m_owner->Release();
+    }
 
     STDMETHOD(QueryInterface)(REFIID iid, void** out) override
     {
@@ -88,11 +115,40 @@ public:
 
 private:
     std::wstring m_id;
+    CaEndpoints* m_owner;
 };
+
+IMMDevice* CaEndpoints::Give(const std::wstring& id)
+{
+    EnterCriticalSection(&m_lock);
+    auto found = m_held.find(id);
+    // One whose last reference has just gone is replaced; its destructor leaves the new one.
+    CaDevice* device = found != m_held.end() && found->second->AddRefIfAlive() ? found->second : nullptr;
+    if (!device) {
+        device = new CaDevice(id, this);
+        m_held[id] = device;
+    }
+    LeaveCriticalSection(&m_lock);
+    return device;
+}
+
+void CaEndpoints::Forget(const std::wstring& id, CaDevice* device)
+{
+    EnterCriticalSection(&m_lock);
+    auto found = m_held.find(id);
+    if (found != m_held.end() && found->second == device)
+        m_held.erase(found);
+    LeaveCriticalSection(&m_lock);
+}
 
 class CaCollection : public CaObject<IMMDeviceCollection> {
 public:
-    CaCollection(EDataFlow flow, DWORD stateMask) : m_flow(flow), m_stateMask(stateMask) {}
+    CaCollection(EDataFlow flow, DWORD stateMask, CaEndpoints* endpoints)
+        : m_flow(flow), m_stateMask(stateMask), m_endpoints(endpoints)
+    {
+        m_endpoints->AddRef();
+    }
+    ~CaCollection() override { m_endpoints->Release(); }
 
     STDMETHOD(GetCount)(UINT* count) override
     {
@@ -106,7 +162,7 @@ public:
         LPWSTR id = nullptr;
         HRESULT hr = Model().CollectionItem(m_flow, m_stateMask, index, &id);
         if (SUCCEEDED(hr) && id)
-            *device = new CaDevice(id);
+            *device = m_endpoints->Give(id);
         CoTaskMemFree(id);
         return hr;
     }
@@ -114,10 +170,14 @@ public:
 private:
     EDataFlow m_flow;
     DWORD m_stateMask;
+    CaEndpoints* m_endpoints;
 };
 
 class CaEnumerator : public CaObject<IMMDeviceEnumerator> {
 public:
+    CaEnumerator() : m_endpoints(new CaEndpoints) {}
+    ~CaEnumerator() override { m_endpoints->Release(); }
+
     STDMETHOD(EnumAudioEndpoints)(EDataFlow flow, DWORD stateMask, IMMDeviceCollection** devices) override
     {
         if (!devices)
@@ -125,7 +185,7 @@ public:
         *devices = nullptr;
         HRESULT hr = Model().EnumAudioEndpoints(flow, stateMask);
         if (SUCCEEDED(hr))
-            *devices = new CaCollection(flow, stateMask);
+            *devices = new CaCollection(flow, stateMask, m_endpoints);
         return hr;
     }
     STDMETHOD(GetDefaultAudioEndpoint)(EDataFlow flow, ERole role, IMMDevice** endpoint) override
@@ -136,7 +196,7 @@ public:
         LPWSTR id = nullptr;
         HRESULT hr = Model().GetDefaultAudioEndpoint(flow, role, &id);
         if (SUCCEEDED(hr) && id)
-            *endpoint = new CaDevice(id);
+            *endpoint = m_endpoints->Give(id);
         CoTaskMemFree(id);
         return hr;
     }
@@ -147,7 +207,7 @@ public:
         *device = nullptr;
         HRESULT hr = Model().GetDevice(id);
         if (SUCCEEDED(hr))
-            *device = new CaDevice(id);
+            *device = m_endpoints->Give(id);
         return hr;
     }
     STDMETHOD(RegisterEndpointNotificationCallback)(IMMNotificationClient* client) override
@@ -158,6 +218,9 @@ public:
     {
         return Model().UnregisterClient(client);
     }
+
+private:
+    CaEndpoints* m_endpoints;
 };
 
 } // namespace

@@ -128,6 +128,55 @@ TEST_F(CoreAudioStandIn, ListsTheDeviceServersEndpointsAndForeignOnesByFlowAndSt
     EXPECT_EQ(L"{sim}.mic", IdOf(mic.get())) << "once";
 }
 
+// Wine's winmm puts the default endpoint first by finding its object among a collection's
+// items; without one object per endpoint its device 0 was left empty and reading its caps
+// crashed.
+TEST_F(CoreAudioStandIn, OneObjectPerEndpointSoWinmmListsEachOnceWithTheDefaultFirst)
+{
+    LoadCoreAudio(L"endpoint {f}.spk\n"
+                  L"property {f}.spk description value=\"Speakers\"\n"
+                  L"endpoint {f}.spdif\n"
+                  L"property {f}.spdif description value=\"Digital Output\"\n"
+                  L"endpoint {f}.mic flow=capture\n"
+                  L"property {f}.mic description value=\"Microphone\"\n");
+    {
+        CComRef<IMMDeviceEnumerator> enumerator = Enumerator();
+        ASSERT_TRUE(enumerator);
+        CComRef<IMMDevice> byDefault, byId, again;
+        ASSERT_EQ(S_OK, enumerator->GetDefaultAudioEndpoint(eRender, eConsole, byDefault.put()));
+        ASSERT_EQ(S_OK, enumerator->GetDevice(L"{f}.spk", byId.put()));
+        CComRef<IMMDeviceCollection> endpoints;
+        ASSERT_EQ(S_OK, enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, endpoints.put()));
+        CComRef<IMMDevice> first, second;
+        ASSERT_EQ(S_OK, endpoints->Item(0, first.put()));
+        ASSERT_EQ(S_OK, endpoints->Item(1, second.put()));
+        EXPECT_EQ(byDefault.get(), first.get());
+        EXPECT_EQ(byDefault.get(), byId.get());
+        EXPECT_NE(first.get(), second.get());
+        // Let go, the endpoint's next object is a new one that answers as well.
+        byDefault.Reset();
+        byId.Reset();
+        first.Reset();
+        ASSERT_EQ(S_OK, enumerator->GetDevice(L"{f}.spk", again.put()));
+        EXPECT_EQ(L"{f}.spk", IdOf(again.get()));
+    }
+
+    // Wine's winmm, which builds its device lists from the same class.
+    std::vector<std::wstring> outNames, inNames;
+    for (UINT id = 0, count = waveOutGetNumDevs(); id < count && id < 4; ++id) {
+        WAVEOUTCAPSW caps = {};
+        ASSERT_EQ(UINT(MMSYSERR_NOERROR), waveOutGetDevCapsW(id, &caps, sizeof(caps))) << "device " << id;
+        outNames.push_back(caps.szPname);
+    }
+    for (UINT id = 0, count = waveInGetNumDevs(); id < count && id < 4; ++id) {
+        WAVEINCAPSW caps = {};
+        ASSERT_EQ(UINT(MMSYSERR_NOERROR), waveInGetDevCapsW(id, &caps, sizeof(caps))) << "device " << id;
+        inNames.push_back(caps.szPname);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Speakers", L"Digital Output"}), outNames);
+    EXPECT_EQ((std::vector<std::wstring>{L"Microphone"}), inNames);
+}
+
 TEST_F(CoreAudioStandIn, TextPropertiesAndPropertiesThatFail)
 {
     LoadCoreAudio(L"endpoint {f}.spdif\n"
