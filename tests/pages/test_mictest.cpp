@@ -177,8 +177,9 @@ protected:
     HWND ShowEndpointPage(CPageMicTest& page, const std::wstring& scenario, const wchar_t* failing = nullptr)
     {
         Device(scenario.c_str(), L"dev", L"spk");
-        if (failing)
+        if (failing) {
             EXPECT_TRUE(SimInjectFailure(failing, -1, 5, 1));
+        }
         m_target = CComRef<IUnknown>(SimGetEndpoint(L"cap"));
         page.SetDevices(nullptr, m_target.get());
         page.SetEndpointIds(kRender, kCapture);
