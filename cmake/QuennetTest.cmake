@@ -5,6 +5,8 @@
 # at test time (PRE_TEST), so building never starts Wine. The tests share one X display and
 # one Wine desktop (focus, active window, modal loops), so they run one at a time.
 # FIXTURES names a CTest fixture (FIXTURES_SETUP elsewhere) that every test requires.
+# Every program ends only once each of its threads has got through its start-up
+# (tests/common/StartedThreads.h).
 #
 # The test programs run as "winxp" programs (major version 5; scripts/env.sh registers them
 # by name). ALSO_DEFAULT_VERSION adds a copy, NAME_osdefault.exe, that Wine runs under its
@@ -12,7 +14,7 @@
 include(GoogleTest)
 function(quennet_add_gtest name)
   cmake_parse_arguments(ARG "OWN_MAIN;ALSO_DEFAULT_VERSION" "FIXTURES" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/common/StartedThreads.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE gtest_main)
