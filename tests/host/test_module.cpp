@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <cstdio>
@@ -175,8 +176,8 @@ TEST(Module, LoadsWhateverTheLanguageSettingHolds)
     RegCloseKey(key);
 }
 
-// The module as a host binds it, on a device of the simulated server with the clock and the
-// bit-matched playback pages.
+// The module as a host binds it, on a device of the simulated server with the clock, the
+// bit-matched playback and the decoder pages.
 class LoadedModule : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { CoInitialize(nullptr); }
@@ -188,7 +189,8 @@ protected:
                                     L"endpoint spk device=dev\n"
                                     L"device bare\n"
                                     L"feature dev exactbitplay on=0\n"
-                                    L"feature dev audioprocessing rates=44100,48000 rate=48000\n"))
+                                    L"feature dev audioprocessing rates=44100,48000 rate=48000\n"
+                                    L"feature dev dolby on=0 s1=0 s2=0 s3=0 map=0\n"))
             << SimLastError();
         m_device = SimGetDevice(L"dev");
         m_endpoint = SimGetEndpoint(L"spk");
@@ -216,6 +218,9 @@ protected:
     }
     void Unload()
     {
+        // The server lets go of the module's event sinks on its own thread, after the pages
+        // unadvised them: they must be gone before the module is.
+        SimWaitIdle(5000);
         FreeLibrary(m_module);
         m_module = nullptr;
     }
@@ -243,8 +248,14 @@ protected:
 // it as the user would.
 struct SheetSeen {
     UINT close = WM_COMMAND;   // WM_COMMAND (the OK button) or WM_CLOSE
+    // What the user does on the sheet before closing it; a dialog that this opens is noted
+    // and cancelled.
+    void (*act)(HWND sheet) = nullptr;
     bool sheet = false;        // a sheet came up
     bool clockList = false;    // with the clock page's window and its rate list
+    std::wstring okText;       // the text of its one button
+    std::wstring opened;       // the caption of the dialog that the user's act opened
+    bool acting = false;
     int ticks = 0;
 } g_seen;
 
@@ -257,46 +268,94 @@ BOOL CALLBACK FindSheet(HWND wnd, LPARAM found)
     return TRUE;
 }
 
+// A visible dialog of the thread other than the sheet.
+struct OtherDialog {
+    HWND sheet;
+    HWND found;
+};
+BOOL CALLBACK FindOtherDialog(HWND wnd, LPARAM search)
+{
+    auto* other = reinterpret_cast<OtherDialog*>(search);
+    wchar_t cls[16] = {};
+    GetClassNameW(wnd, cls, 16);
+    if (wnd != other->sheet && IsWindowVisible(wnd) && wcscmp(cls, L"#32770") == 0) {
+        other->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK CloseAnyDialog(HWND wnd, LPARAM)
 {
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     return TRUE;
 }
 
+// A modal loop that nothing ends would keep the test in it for good.
+void EndTheTest(const char* what)
+{
+    std::fprintf(stderr, "%s; the test ends here.\n", what);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+std::wstring TextOf(HWND wnd)
+{
+    wchar_t text[256] = {};
+    if (wnd)
+        GetWindowTextW(wnd, text, 256);
+    return text;
+}
+
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND sheet = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindSheet, reinterpret_cast<LPARAM>(&sheet));
+    if (g_seen.acting) {
+        OtherDialog other = {sheet, nullptr};
+        EnumThreadWindows(GetCurrentThreadId(), FindOtherDialog, reinterpret_cast<LPARAM>(&other));
+        if (other.found) {
+            g_seen.opened = TextOf(other.found);
+            PostMessageW(other.found, WM_COMMAND, IDCANCEL, 0);
+        }
+        return;
+    }
     if (!sheet) {
         // Never leave the test in a modal loop: whatever came up instead is closed.
         if (++g_seen.ticks > 30)
             EnumThreadWindows(GetCurrentThreadId(), CloseAnyDialog, 0);
+        if (g_seen.ticks > 60)
+            EndTheTest("A window of the module's did not close");
         return;
     }
     if (g_seen.sheet) {
-        // A sheet that does not close would keep the test in its modal loop for good.
-        if (++g_seen.ticks > 30) {
-            std::fprintf(stderr, "The module's sheet did not close; the test ends here.\n");
-            std::fflush(stderr);
-            TerminateProcess(GetCurrentProcess(), 3);
-        }
+        if (++g_seen.ticks > 30)
+            EndTheTest("The module's sheet did not close");
         return;
     }
     g_seen.sheet = true;
     g_seen.ticks = 0;
     HWND page = FindWindowExW(sheet, nullptr, L"#32770", nullptr);
     g_seen.clockList = page && GetDlgItem(page, IDC_CLOCK_RATES) && IsWindowVisible(page);
+    g_seen.okText = TextOf(GetDlgItem(sheet, IDOK));
+    if (g_seen.act) {
+        g_seen.acting = true;
+        g_seen.act(sheet);
+        g_seen.acting = false;
+    }
     if (g_seen.close == WM_CLOSE)
         PostMessageW(sheet, WM_CLOSE, 0, 0);
     else
         PostMessageW(sheet, WM_COMMAND, IDOK, 0);
 }
 
-// Runs PPDoModal; the timer looks at the sheet and closes it the given way.
-SheetSeen RunSheet(PFN_PPDoModal doModal, UINT close)
+// Runs PPDoModal; the timer looks at the sheet, lets the user act on it and closes it the
+// given way.
+SheetSeen RunSheet(PFN_PPDoModal doModal, UINT close, void (*act)(HWND sheet) = nullptr)
 {
     g_seen = SheetSeen();
     g_seen.close = close;
+    g_seen.act = act;
     UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAndClose);
     EXPECT_TRUE(doModal());
     KillTimer(nullptr, timer);
@@ -367,6 +426,24 @@ TEST_F(LoadedModule, DoModalWithoutAnyPageShowsNothing)
     EXPECT_FALSE(seen.sheet);
     unInit();
     bare->Release();
+}
+
+// Pages whose templates cannot be found (the module its own resource module) are not shown:
+// the system's sheet would come up as a frame without pages that no button closes.
+TEST_F(LoadedModule, DoModalShowsNothingWhenNoPageTemplateCanBeFound)
+{
+    // Version 5 loads only with a satellite, and then changes to one that is missing; later
+    // versions load without any.
+    ModuleCopy copy(Version5() ? std::vector<std::wstring>{L"en-US"} : std::vector<std::wstring>{});
+    Load(copy.Module());
+    if (Version5()) {
+        ASSERT_TRUE(setLanguage(1031));
+    }
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1 | 0x8)) << "the pages exist all the same";
+    EXPECT_EQ(m_module, Description(0x1).hInstance);
+    EXPECT_FALSE(RunSheet(doModal, WM_COMMAND).sheet);
+    unInit();
+    Unload();
 }
 
 } // namespace
