@@ -60,6 +60,9 @@ public:
     static int FreeSatelliteMUI(HMODULE satellite);
 
     static const wchar_t kSatelliteFileName[];
+    // English (en-US): the language of a language the module has no culture for, and the
+    // ultimate fallback that the module's MUI record names.
+    static const LANGID kFallbackLanguage = 1033;
 
     // Test seams: the tests run as version-5 programs and must not disturb the real
     // setting while other test processes load the module.

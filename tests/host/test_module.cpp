@@ -136,18 +136,46 @@ TEST(Module, ExportsAnswerBeforeAnyRequestAndReleaseTheHostsObjects)
     EXPECT_EQ(1, endpoint.Refs());
 }
 
+// The user's language setting ("Lang") that the copies of the module read, for the life of
+// the object; what was there before is put back.
+class LanguageSetting {
+public:
+    LanguageSetting()
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Norvane Labs\\Norvane Language Selection\\", 0, nullptr,
+                        0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        DWORD size = sizeof(m_saved);
+        m_hadValue = m_key && RegQueryValueExW(m_key, L"Lang", nullptr, &m_savedType, m_saved, &size) == ERROR_SUCCESS;
+        m_savedSize = m_hadValue ? size : 0;
+    }
+    ~LanguageSetting()
+    {
+        if (!m_key)
+            return;
+        if (m_hadValue)
+            RegSetValueExW(m_key, L"Lang", 0, m_savedType, m_saved, m_savedSize);
+        else
+            RegDeleteValueW(m_key, L"Lang");
+        RegCloseKey(m_key);
+    }
+    bool Set(DWORD type, const std::vector<BYTE>& data)
+    {
+        return m_key && RegSetValueExW(m_key, L"Lang", 0, type, data.data(), DWORD(data.size())) == ERROR_SUCCESS;
+    }
+    bool Set(LANGID language) { return Set(REG_DWORD, {BYTE(language), BYTE(language >> 8), 0, 0}); }
+
+private:
+    HKEY m_key = nullptr;
+    bool m_hadValue = false;
+    BYTE m_saved[64];
+    DWORD m_savedType = 0, m_savedSize = 0;
+};
+
 // The user's language setting, whatever it holds, never keeps the module from loading: any
 // value that is no language of the module's gives the English satellite.
 TEST(Module, LoadsWhateverTheLanguageSettingHolds)
 {
-    const wchar_t* kKey = L"SOFTWARE\\Norvane Labs\\Norvane Language Selection\\";
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                             &key, nullptr));
-    BYTE saved[64];
-    DWORD savedType = 0, savedSize = sizeof(saved);
-    bool hadValue = RegQueryValueExW(key, L"Lang", nullptr, &savedType, saved, &savedSize) == ERROR_SUCCESS;
-
+    LanguageSetting setting;
     struct Case {
         const char* name;
         DWORD type;
@@ -162,18 +190,12 @@ TEST(Module, LoadsWhateverTheLanguageSettingHolds)
         {"German", REG_DWORD, {0x07, 0x04, 0, 0}},
     };
     for (const Case& c : cases) {
-        RegSetValueExW(key, L"Lang", 0, c.type, c.data.data(), DWORD(c.data.size()));
+        ASSERT_TRUE(setting.Set(c.type, c.data)) << c.name;
         HMODULE module = LoadLibraryW((BinFolder() + L"\\Quennet.dll").c_str());
         EXPECT_NE(nullptr, module) << c.name;
         if (module)
             FreeLibrary(module);
     }
-
-    if (hadValue)
-        RegSetValueExW(key, L"Lang", 0, savedType, saved, savedSize);
-    else
-        RegDeleteValueW(key, L"Lang");
-    RegCloseKey(key);
 }
 
 // The module as a host binds it, on a device of the simulated server with the clock, the
@@ -396,25 +418,57 @@ TEST_F(LoadedModule, PagesKeepTheirLanguageUntilTheNextInitBuildsThemInTheNewOne
     EXPECT_EQ(nullptr, copy.Loaded(L"de-DE"));
 }
 
-TEST_F(LoadedModule, WithoutTheNewSatelliteTheModuleServesItsOwnResources)
+// A change to a language whose satellite is missing: on version 5 the module serves its own
+// resources; later versions fall back to English, as the system's resource loader does.
+TEST_F(LoadedModule, WithoutTheNewSatelliteVersion5ServesItsOwnResourcesLaterOnesEnglish)
 {
     ModuleCopy copy({L"en-US"});
     Load(copy.Module());
     ASSERT_TRUE(setLanguage(1031)) << "a failed load is no failure";
     ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
-    EXPECT_EQ(m_module, Description(0x1).hInstance) << "resources come from the module";
-    EXPECT_EQ(nullptr, copy.Loaded(L"en-US"));
+    HINSTANCE resources = Version5() ? m_module : copy.Loaded(L"en-US");
+    ASSERT_NE(nullptr, resources);
+    EXPECT_EQ(resources, Description(0x1).hInstance) << "resources come from the module or en-US";
+    if (Version5()) {
+        EXPECT_EQ(nullptr, copy.Loaded(L"en-US"));
+    }
 
     copy.AddSatellite(L"de-DE");
     ASSERT_TRUE(setLanguage(1031)) << "German is the language in effect already";
     ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
-    EXPECT_EQ(m_module, Description(0x1).hInstance) << "so nothing is loaded";
+    EXPECT_EQ(resources, Description(0x1).hInstance) << "so nothing is loaded";
 
     ASSERT_TRUE(setLanguage(1033));
     ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
     EXPECT_EQ(copy.Loaded(L"en-US"), Description(0x1).hInstance);
     EXPECT_NE(nullptr, Description(0x1).hInstance);
     unInit();
+    Unload();
+}
+
+// "Lang" names German and only the English satellite is beside the module. Version 5 keeps to
+// its rule: no satellite of its language, no module. Later versions fall back to English, as
+// the system's resource loader does with the module's MUI record (en-US its ultimate
+// fallback).
+TEST_F(LoadedModule, WithoutTheSatelliteOfItsLanguageItStartsInEnglishFromVersion6On)
+{
+    LanguageSetting setting;
+    ASSERT_TRUE(setting.Set(1031));
+    ModuleCopy copy({L"en-US"});
+    if (Version5()) {
+        HMODULE module = LoadLibraryW(copy.Module().c_str());
+        EXPECT_EQ(nullptr, module) << "no de-DE satellite beside the module";
+        if (module)
+            FreeLibrary(module);
+        return;
+    }
+    Load(copy.Module());
+    ASSERT_NE(nullptr, copy.Loaded(L"en-US")) << "the module took the English satellite";
+    ASSERT_TRUE(init(nullptr, m_device, m_endpoint, 0x1));
+    EXPECT_EQ(copy.Loaded(L"en-US"), Description(0x1).hInstance);
+    EXPECT_TRUE(RunSheet(doModal, WM_COMMAND).clockList);
+    unInit();
+    Unload();
 }
 
 TEST_F(LoadedModule, DoModalWithoutAnyPageShowsNothing)
