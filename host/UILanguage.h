@@ -2,8 +2,9 @@
 //
 // Dialogs and strings live in "<culture>\Quennet.dll.mui" beside the module, one folder per
 // culture of the table in UILanguage.cpp. On operating-system major version 6 and later the
-// module only sets the thread's UI language and the system's resource loader picks the
-// satellite; on major version 5 the module loads the satellite itself.
+// module sets the thread's UI language and the system's resource loader picks the
+// satellite, unless it selects none: the module then loads the satellite itself, as it
+// always does on major version 5 (Satellite.h).
 #pragma once
 
 #include <windows.h>
