@@ -183,7 +183,10 @@ BOOL WINAPI PPDoModal()
         // Only a sheet with a page that can be shown is shown: without one it would be an
         // empty frame, or a modal loop that never ends (the pages of a PPInit made while the
         // module served its own resources have no templates).
-        if (theApp.m_pSheet && FirstPageWithTemplate(*theApp.m_pSheet)) {
+        if (CPropertyPage* first = theApp.m_pSheet ? FirstPageWithTemplate(*theApp.m_pSheet) : nullptr) {
+            // The sheet speaks the language of its pages, which keep the satellite they were
+            // built from when PPSetLanguage has changed the module's since.
+            CResourceScope resources(SatelliteOf(first));
             theApp.m_bActive = TRUE;
             theApp.m_pSheet->DoModal();
             theApp.m_bActive = FALSE;

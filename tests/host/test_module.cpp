@@ -471,6 +471,86 @@ TEST_F(LoadedModule, WithoutTheSatelliteOfItsLanguageItStartsInEnglishFromVersio
     Unload();
 }
 
+// The texts of the English satellite beside the tests: what pages built in English show.
+class EnglishTexts {
+public:
+    EnglishTexts()
+        : m_satellite(LoadLibraryExW((BinFolder() + L"\\en-US\\Quennet.dll.mui").c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE))
+    {
+    }
+    ~EnglishTexts()
+    {
+        if (m_satellite)
+            FreeLibrary(m_satellite);
+    }
+    std::wstring String(UINT id) const
+    {
+        wchar_t text[256] = {};
+        LoadStringW(m_satellite, id, text, 256);
+        return text;
+    }
+    // The caption of a dialog template, as the dialog shows it.
+    std::wstring Caption(UINT templateId) const
+    {
+        HRSRC found = FindResourceW(m_satellite, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+        HGLOBAL loaded = found ? LoadResource(m_satellite, found) : nullptr;
+        if (!loaded)
+            return L"(no template)";
+        HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                 static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)), nullptr,
+                                                 Ignore, 0);
+        std::wstring caption = TextOf(dialog);
+        if (dialog)
+            DestroyWindow(dialog);
+        return caption;
+    }
+
+private:
+    static INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+    HMODULE m_satellite;
+};
+
+// On the sheet: the note of the bit-matched playback page (the first tab), then the decoder
+// page's button that opens its map-mode dialog.
+std::wstring g_note;
+void ReadTheNoteAndOpenTheMapDialog(HWND sheet)
+{
+    g_note = TextOf(GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), IDC_EXACTBIT_NOTE));
+    PropSheet_SetCurSel(sheet, nullptr, 1);
+    HWND decoder = PropSheet_GetCurrentPageHwnd(sheet);
+    SendMessageW(decoder, WM_COMMAND, MAKEWPARAM(IDC_DECODER_SMAP, BN_CLICKED),
+                 LPARAM(GetDlgItem(decoder, IDC_DECODER_SMAP)));
+}
+
+// Pages built in English stay English after a change to German until the next PPInit: the
+// strings they load as they show and the dialogs they open, and the sheet around them. So
+// also after a change whose satellite is missing (version 5 then serves the module's own
+// resources, which hold no texts).
+TEST_F(LoadedModule, LivePagesStayInTheLanguageTheyWereBuiltIn)
+{
+    EnglishTexts english;
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> cultures;
+    } cases[] = {{"German satellite there", {L"en-US", L"de-DE"}}, {"German satellite missing", {L"en-US"}}};
+    for (const Case& c : cases) {
+        ModuleCopy copy(c.cultures);
+        Load(copy.Module());
+        // Without the endpoint the bit-matched playback page shows its note.
+        ASSERT_TRUE(init(nullptr, m_device, nullptr, 0x8 | 0x10)) << c.name;
+        ASSERT_TRUE(setLanguage(1031)) << c.name;
+        g_note.clear();
+        SheetSeen seen = RunSheet(doModal, WM_COMMAND, ReadTheNoteAndOpenTheMapDialog);
+        EXPECT_TRUE(seen.sheet) << c.name;
+        EXPECT_EQ(english.String(IDS_SHEET_OK), seen.okText) << c.name;
+        EXPECT_EQ(english.String(IDS_EXACTBIT_DEVICE), g_note) << c.name;
+        EXPECT_EQ(english.Caption(IDD_DECODER_SMAP), seen.opened) << c.name << ": the page's own dialog";
+        unInit();
+        Unload();
+    }
+}
+
 TEST_F(LoadedModule, DoModalWithoutAnyPageShowsNothing)
 {
     Load(BinFolder() + L"\\Quennet.dll");
