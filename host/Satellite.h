@@ -9,7 +9,10 @@
 // A page built while a satellite serves the resources points into it: its template, and
 // every description a host copied from it. Such a page holds a reference on the satellite
 // for as long as it exists, so a language switch frees the old satellite only once the
-// last page built from it is gone. Only the host's UI thread (and the loading thread) use
+// last page built from it is gone. Until then the page also handles its messages with that
+// satellite as the resource module (the class library's resource scope of a window made
+// from a template), and the module's sheet shows its own texts from it: a page stays in
+// the language it was built in until the next PPInit. Only the host's UI thread (and the loading thread) use
 // these functions.
 #pragma once
 
