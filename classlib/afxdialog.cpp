@@ -82,10 +82,11 @@ BOOL CDialog::Create(LPCWSTR templateName, CWnd* parent)
         parent = m_pParentWnd;
     afx_impl::InitCommonControlsOnce();
     m_bModal = FALSE;
+    m_hResourceModule = AfxGetResourceHandle();
     HWND hwnd;
     {
         afx_impl::CreationHook hook(this);
-        hwnd = CreateDialogParamW(AfxGetResourceHandle(), m_lpszTemplateName, parent ? parent->m_hWnd : nullptr,
+        hwnd = CreateDialogParamW(m_hResourceModule, m_lpszTemplateName, parent ? parent->m_hWnd : nullptr,
                                   AfxDialogProc, 0);
     }
     if (!hwnd)
@@ -113,10 +114,11 @@ INT_PTR CDialog::DoModal()
         owner = ::GetAncestor(owner, GA_ROOT);
     afx_impl::InitCommonControlsOnce();
     m_bModal = TRUE;
+    m_hResourceModule = AfxGetResourceHandle();
     INT_PTR result;
     {
         afx_impl::CreationHook hook(this);
-        result = DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName, owner, AfxDialogProc, 0);
+        result = DialogBoxParamW(m_hResourceModule, m_lpszTemplateName, owner, AfxDialogProc, 0);
     }
     m_bModal = FALSE;
     return result;

@@ -1,7 +1,8 @@
 // Dialogs and data exchange.
 //
 // CDialog shows a dialog template of the resource module, modeless (Create) or modal
-// (DoModal). When the window is created, OnInitDialog runs data exchange: DoDataExchange
+// (DoModal), and handles its messages with that module as the resource module
+// (CWnd::m_hResourceModule). When the window is created, OnInitDialog runs data exchange: DoDataExchange
 // binds control members to the new window's controls (DDX_Control). Since each binding
 // ends when its control is destroyed, a dialog whose window is destroyed and created again
 // gets its members bound to the new controls.

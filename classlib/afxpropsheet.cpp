@@ -42,6 +42,8 @@ INT_PTR CALLBACK AfxPageDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         CPropertyPage* page = description ? CPropertyPage::FromPageParam(description->lParam) : nullptr;
         if (!page || page->m_hWnd || !page->SubclassWindow(hwnd))
             return FALSE;
+        // The page's own template module, which the copy the sheet holds names as well.
+        page->m_hResourceModule = page->m_psp.hInstance;
         // Under a visual theme a sheet gives its pages the texture of a tab's body, but only
         // once they are made; given now, the dialogs a page embeds while it initialises take
         // the same texture (CDialog::Create).

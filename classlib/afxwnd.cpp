@@ -132,6 +132,7 @@ void InitCommonControlsOnce()
 
 LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    CResourceScope resources(wnd->m_hResourceModule);
     MSG saved = t_currentMsg;
     t_currentMsg.hwnd = hwnd;
     t_currentMsg.message = message;

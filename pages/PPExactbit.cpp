@@ -81,6 +81,9 @@ HRESULT WINAPI CPPExactbit::OnDeviceEvent(DWORD eventId, DWORD, DWORD, void* con
     if (!context)
         return E_FAIL;
     auto* page = static_cast<CPPExactbit*>(context);
+    // The refresh runs here, outside the page's messages: it takes the page's resources as
+    // they would.
+    CResourceScope resources(page->m_hResourceModule);
     if (eventId == MOXEL_EVENT_EXACTBIT_PLAY && page->GetSafeHwnd())
         page->Refresh();
     return S_OK;

@@ -76,6 +76,36 @@ TEST(Dialog, DataExchangeBindsTheControlsOfEachNewWindow)
     }
 }
 
+// A dialog stays with the resources of its template while the module's resource module
+// changes (a change of language): what its handlers load comes from where its template came
+// from.
+TEST(Dialog, HandlesItsMessagesWithTheResourceModuleOfItsTemplate)
+{
+    struct CLoadingDialog : CDialog {
+        CLoadingDialog() : CDialog(IDD_TEST_DIALOG) {}
+        HINSTANCE resources = nullptr;
+        CString title;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_APP) {
+                resources = AfxGetResourceHandle();
+                title.LoadString(IDS_TEST_PAGE_TITLE);
+            }
+            return CDialog::WindowProc(message, wParam, lParam);
+        }
+    } dialog;
+    HINSTANCE own = AfxGetResourceHandle();
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG));
+    HINSTANCE other = GetModuleHandleW(L"kernel32.dll");
+    AfxSetResourceHandle(other);
+    dialog.SendMessage(WM_APP);
+    EXPECT_EQ(other, AfxGetResourceHandle()) << "outside the dialog's messages the module's own";
+    AfxSetResourceHandle(own);
+    EXPECT_EQ(own, dialog.resources);
+    EXPECT_STREQ(L"Titled page", dialog.title.GetString());
+    dialog.DestroyWindow();
+}
+
 TEST(Dialog, ModalDialogEndsThroughOnOKOrOnCancel)
 {
     struct Case {
