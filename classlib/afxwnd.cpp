@@ -54,6 +54,15 @@ WindowMaps& Maps()
     return *maps;
 }
 
+// Deletes temporary objects; the maps' lock is held. Without a window the objects'
+// destructors leave the maps alone.
+void DeleteTemporaries(WindowMaps::Temporaries& temporaries)
+{
+    for (auto& entry : temporaries)
+        entry.second->m_hWnd = nullptr;
+    temporaries.clear();
+}
+
 struct ClassRegistry {
     std::mutex lock;
     std::set<std::wstring> generatedNames;                       // AfxRegisterWndClass names
@@ -152,18 +161,6 @@ void UnregisterWndClasses()
     for (const auto& entry : registered)
         UnregisterClassW(entry.first.c_str(), entry.second);
 }
-
-namespace {
-
-void DeleteTemporaries(WindowMaps::Temporaries& temporaries)
-{
-    // Without a window the objects' destructors leave the maps alone (the lock is held).
-    for (auto& entry : temporaries)
-        entry.second->m_hWnd = nullptr;
-    temporaries.clear();
-}
-
-} // namespace
 
 void DeleteTemporaryWindows()
 {
