@@ -90,7 +90,7 @@ private:
 
 // Releases what the class library holds for the calling module (window classes it
 // registered, its activation context, temporary window objects). The DLL start-up calls it
-// when the module is unloaded.
+// when the module is unloaded while the process goes on.
 void AfxTermModule();
 
 // The module's application object: one static instance per module. The DLL start-up runs
