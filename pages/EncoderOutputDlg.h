@@ -5,7 +5,8 @@
 //
 // A dialog lists the outputs that the owner page's encoder model found for its encoder,
 // selects the output that encodes and shows a status text; picking another output moves
-// the encoding there at once. It is modeless: the owner makes the object, calls Init with
+// the encoding there at once (off where it ran, then on there; when nothing encodes, the
+// pick switches it on there). It is modeless: the owner makes the object, calls Init with
 // its device, endpoint and encoder model (which stays the owner's), and for each opening
 // destroys any old window, creates the dialog from its template with itself as parent and
 // shows it. The dialog keeps itself current from device events, Core Audio endpoint

@@ -8,7 +8,7 @@
 #include "device/moxel/MoxelIds.h"
 #include "device/moxel/MoxelWalk.h"
 #include "pages/common/EncoderStatus.h"
-#include "pages/common/EncoderSwitchOff.h"
+#include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
@@ -221,17 +221,11 @@ BOOL CPPEncodeDTS::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd || !m_pEncoder)
         return FALSE;
-    bool encoding = false;
-    DWORD flags = 0;
-    for (int i = 0; m_pEncoder->GetEncoderState(i, &flags, nullptr); ++i) {
-        if (flags & ENCODER_DTSI) {
-            encoding = true;
-            m_enable.SetCheck(BST_CHECKED);
-            m_outputLabel.EnableWindow(TRUE);
-            m_outputButton.EnableWindow(TRUE);
-        }
-    }
-    if (!encoding) {
+    if (RunningEncoders(*m_pEncoder) & ENCODER_DTSI) {
+        m_enable.SetCheck(BST_CHECKED);
+        m_outputLabel.EnableWindow(TRUE);
+        m_outputButton.EnableWindow(TRUE);
+    } else {
         m_enable.SetCheck(BST_UNCHECKED);
         for (CWnd* control : {static_cast<CWnd*>(&m_neoPCButton), static_cast<CWnd*>(&m_outputButton),
                               static_cast<CWnd*>(&m_outputLabel), static_cast<CWnd*>(&m_neoPCLabel)})

@@ -5,7 +5,7 @@
 
 #include "device/coreaudio/EndpointProperty.h"
 #include "pages/common/EncoderStatus.h"
-#include "pages/common/EncoderSwitchOff.h"
+#include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
@@ -175,10 +175,7 @@ BOOL CPPEncoder::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd || !m_pEncoder)
         return FALSE;
-    DWORD found = 0;
-    DWORD flags = 0;
-    for (int i = 0; m_pEncoder->GetEncoderState(i, &flags, nullptr); ++i)
-        found |= flags & ENCODER_BOTH;
+    DWORD found = RunningEncoders(*m_pEncoder);
     if (found & ENCODER_DDL) {
         m_ddl.SetCheck(BST_CHECKED);
         m_off.SetCheck(BST_UNCHECKED);
@@ -336,7 +333,12 @@ DWORD CPPEncoder::Restore(DWORD, DWORD)
 {
     if (!m_pEncoder)
         return 0;
-    return SwitchEncodingOff(*m_pEncoder, -1, ENCODER_BOTH, m_hWnd);
+    DWORD result = SwitchEncodingOff(*m_pEncoder, -1, ENCODER_BOTH, m_hWnd);
+    // The radios show what the host switched off: no device event tells the page of it, and
+    // the monitoring library's word of it names the page's window, which the page takes for
+    // the echo of its own switch.
+    UpdateControls(0, 0);
+    return result;
 }
 
 LRESULT CPPEncoder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

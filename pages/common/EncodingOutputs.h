@@ -1,17 +1,31 @@
-// Switching real-time encoding off from an encoder page, wherever it runs.
+// Where real-time encoding runs, for the encoder pages and dialogs, and switching it off
+// there.
 //
-// A page switches one output, or "no output" (-1), off. The encoder model takes -1 only in
-// monitoring mode, and the output a page names may not be the one that encodes: the output
-// dialogs move the encoding to any output. So the outputs that report one of the page's
-// encoders are switched off, each once (a second switch-off would restore settings that
-// are no longer saved).
+// In device mode an output on which no encoder runs reports no state at all, and the output
+// a page names may not be the one that encodes (the output dialogs move the encoding to any
+// output, and other programs switch it too). So every walk here asks every output the model
+// lists, the larger of its two encoders' counts, and never stops at an output without a
+// state.
 #pragma once
 
 #include <windows.h>
 
+#include <vector>
+
 class CEncoder;
 
-// Switches off every output whose state reports one of encoders (16, 32 or both); when no
-// output reports one, switches off fallback as the page asked. 0 when every switch-off
-// worked, else the first failure's result (CEncoder::SetEncoder's codes).
+// The encoders (16, 32) that run on each output, by index; 0 where none runs or the model
+// reports no state.
+std::vector<DWORD> EncoderStates(CEncoder& model);
+
+// The encoders that run on any output.
+DWORD RunningEncoders(CEncoder& model);
+
+// The outputs on which one of encoders runs, in order.
+std::vector<int> EncodingOutputs(CEncoder& model, DWORD encoders);
+
+// Switches off every output on which one of encoders (16, 32 or both) runs, each once (the
+// model puts the settings saved back at the first; the others find nothing left to put
+// back); when none runs one, switches off fallback as the page asked. 0 when every
+// switch-off worked, else the first failure's result (CEncoder::SetEncoder's codes).
 DWORD SwitchEncodingOff(CEncoder& model, int fallback, DWORD encoders, HWND window);
