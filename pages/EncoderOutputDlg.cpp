@@ -49,6 +49,16 @@ BOOL CEncoderOutputDlg::Init(IUnknown* device, IUnknown* endpoint, CEncoder* enc
     return TRUE;
 }
 
+BOOL CEncoderOutputDlg::Open(CWnd* parent)
+{
+    if (m_hWnd)
+        DestroyWindow();
+    if (!Create(m_kind.templateId, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
 BOOL CEncoderOutputDlg::GetSelection(DWORD* selection)
 {
     if (!selection)

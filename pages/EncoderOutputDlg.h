@@ -55,6 +55,11 @@ public:
     // it does not attach.
     BOOL Init(IUnknown* device, IUnknown* endpoint, CEncoder* encoder);
 
+    // Opens the dialog as its owner page does at each press of its button: destroys the
+    // window it has, creates it again from its template with parent as its parent and
+    // shows it. FALSE when the window cannot be created.
+    BOOL Open(CWnd* parent);
+
     // The output selected (*selection as a signed index, -1 for none): the list's selection
     // while the window exists, else the kept selection. FALSE for a NULL pointer.
     BOOL GetSelection(DWORD* selection);

@@ -228,28 +228,22 @@ void CPPEncoder::OnEncoderOff()
     UpdateControls(0, 0);
 }
 
-void CPPEncoder::SwitchOn(CEncoderOutputDlg* dialog, DWORD (CEncoder::*count)(), DWORD encoder)
+void CPPEncoder::SwitchOn(CEncoderOutputDlg* dialog, DWORD encoder)
 {
+    // The radios are one choice: the other encoder goes off wherever it runs (in device mode
+    // nothing else switches it off on another output).
+    DWORD other = ENCODER_BOTH & ~encoder;
+    std::vector<int> running = EncodingOutputs(*m_pEncoder, other);
+    if (!running.empty())
+        SwitchEncodingOff(*m_pEncoder, running.front(), other, m_hWnd);
     DWORD kept = 0;
     if (dialog)
         dialog->GetSelection(&kept);
-    int selection = int(kept);
-    if ((m_pEncoder.get()->*count)() == 0)
-        selection = 0;
-    if (selection < 0) {
-        // No output kept: the first that takes the encoding; no word when none does.
-        for (int i = 0; i < int((m_pEncoder.get()->*count)()); ++i) {
-            if (m_pEncoder->SetEncoder(i, encoder, m_hWnd) == ENCODER_SWITCHED) {
-                m_off.SetWindowText(Loaded(IDS_ENCODER_OFF));
-                break;
-            }
-        }
-        return;
-    }
-    DWORD result = m_pEncoder->SetEncoder(selection, encoder, m_hWnd);
+    bool trial = false;
+    DWORD result = SwitchEncodingOn(*m_pEncoder, int(kept), encoder, m_hWnd, &trial);
     if (result == ENCODER_SWITCHED)
         m_off.SetWindowText(Loaded(IDS_ENCODER_OFF));
-    else
+    else if (!trial)
         ShowStatus(result);
 }
 
@@ -259,7 +253,7 @@ void CPPEncoder::OnDolbyDigitalLive()
         return;
     CWaitCursor wait;
     CloseDialogs();
-    SwitchOn(m_pDDLDlg.get(), &CEncoder::GetDDLOutputCount, ENCODER_DDL);
+    SwitchOn(m_pDDLDlg.get(), ENCODER_DDL);
     m_pEncoder->DeselectNeoPCUpmix();
     UpdateControls(0, 0);
 }
@@ -270,28 +264,20 @@ void CPPEncoder::OnDTSInteractive()
         return;
     CWaitCursor wait;
     CloseDialogs();
-    SwitchOn(m_pDTSDlg.get(), &CEncoder::GetDTSOutputCount, ENCODER_DTSI);
+    SwitchOn(m_pDTSDlg.get(), ENCODER_DTSI);
     UpdateControls(0, 0);
 }
 
 void CPPEncoder::OnDDLSettings()
 {
-    if (!m_hWnd || !m_pDDLDlg)
-        return;
-    if (m_pDDLDlg->GetSafeHwnd())
-        m_pDDLDlg->DestroyWindow();
-    if (m_pDDLDlg->Create(IDD_DDL_OUTPUT, this))
-        m_pDDLDlg->ShowWindow(SW_SHOW);
+    if (m_hWnd && m_pDDLDlg)
+        m_pDDLDlg->Open(this);
 }
 
 void CPPEncoder::OnDTSInteractiveSettings()
 {
-    if (!m_hWnd || !m_pDTSDlg)
-        return;
-    if (m_pDTSDlg->GetSafeHwnd())
-        m_pDTSDlg->DestroyWindow();
-    if (m_pDTSDlg->Create(IDD_DTSI_OUTPUT, this))
-        m_pDTSDlg->ShowWindow(SW_SHOW);
+    if (m_hWnd && m_pDTSDlg)
+        m_pDTSDlg->Open(this);
 }
 
 void CPPEncoder::OnNeoPCSettings()

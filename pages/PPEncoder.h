@@ -93,9 +93,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Switches the encoder (16 or 32) on: on the output its dialog keeps, else on the
-    // first output that takes it (no word when none does).
-    void SwitchOn(CEncoderOutputDlg* dialog, DWORD (CEncoder::*count)(), DWORD encoder);
+    // Switches the other encoder off wherever it runs, then the encoder (16 or 32) on: on
+    // the output its dialog keeps, else on the first output that takes it (no word when
+    // none does).
+    void SwitchOn(CEncoderOutputDlg* dialog, DWORD encoder);
     // Closes the windows of the three dialogs.
     void CloseDialogs();
 

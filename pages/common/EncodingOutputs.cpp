@@ -39,6 +39,20 @@ std::vector<int> EncodingOutputs(CEncoder& model, DWORD encoders)
     return outputs;
 }
 
+DWORD SwitchEncodingOn(CEncoder& model, int chosen, DWORD encoder, HWND window, bool* trial)
+{
+    DWORD (CEncoder::*count)() = encoder == ENCODER_DDL ? &CEncoder::GetDDLOutputCount : &CEncoder::GetDTSOutputCount;
+    *trial = chosen < 0 && (model.*count)() > 0;
+    if (!*trial)
+        return model.SetEncoder((model.*count)() == 0 ? 0 : chosen, encoder, window);
+    // The count is read again before each try: in monitoring mode a try may gather the
+    // outputs anew.
+    for (int i = 0; i < int((model.*count)()); ++i)
+        if (model.SetEncoder(i, encoder, window) == ENCODER_SWITCHED)
+            return ENCODER_SWITCHED;
+    return ENCODER_SWITCH_FAILED;
+}
+
 DWORD SwitchEncodingOff(CEncoder& model, int fallback, DWORD encoders, HWND window)
 {
     std::vector<int> outputs = EncodingOutputs(model, encoders);

@@ -24,6 +24,13 @@ DWORD RunningEncoders(CEncoder& model);
 // The outputs on which one of encoders runs, in order.
 std::vector<int> EncodingOutputs(CEncoder& model, DWORD encoders);
 
+// Switches encoder (16 or 32) on: on the output chosen (a signed index; output 0 when the
+// model lists no output of that encoder); with none chosen, on the first output, in order,
+// that takes it, and *trial is set. The result of the switch on the output chosen, which
+// the pages show; for a trial ENCODER_SWITCHED when an output took it, else
+// ENCODER_SWITCH_FAILED, which they do not.
+DWORD SwitchEncodingOn(CEncoder& model, int chosen, DWORD encoder, HWND window, bool* trial);
+
 // Switches off every output on which one of encoders (16, 32 or both) runs, each once (the
 // model puts the settings saved back at the first; the others find nothing left to put
 // back); when none runs one, switches off fallback as the page asked. 0 when every

@@ -16,7 +16,6 @@ namespace {
 struct Twin {
     const char* name;
     std::unique_ptr<CEncoderOutputDlg> (*make)();
-    UINT templateId;
     int label, list, status, logo;
     UINT logoBitmap;
     const wchar_t* encoder;  // the feature kind and the monitoring's encoder
@@ -32,10 +31,10 @@ template <class Dlg> std::unique_ptr<CEncoderOutputDlg> Make()
 }
 
 const Twin kTwins[] = {
-    {"Dolby Digital Live", &Make<CDDLDlg>, IDD_DDL_OUTPUT, IDC_DDLDLG_LABEL, IDC_DDLDLG_OUTPUTS, IDC_DDLDLG_STATUS,
+    {"Dolby Digital Live", &Make<CDDLDlg>, IDC_DDLDLG_LABEL, IDC_DDLDLG_OUTPUTS, IDC_DDLDLG_STATUS,
      IDC_DDLDLG_LOGO, IDB_DOLBY_LOGO, L"ddl", 2121, 2120, IDS_DDL_STATUS_ON, IDS_DDL_STATUS_OUTPUT,
      IDS_DDL_STATUS_DEVICE, &CCallbackWndDDLDlg::s_uMonitorStatusMsg},
-    {"DTS Interactive", &Make<CDTSInteractiveDlg>, IDD_DTSI_OUTPUT, IDC_DTSIDLG_LABEL, IDC_DTSIDLG_OUTPUTS,
+    {"DTS Interactive", &Make<CDTSInteractiveDlg>, IDC_DTSIDLG_LABEL, IDC_DTSIDLG_OUTPUTS,
      IDC_DTSIDLG_STATUS, IDC_DTSIDLG_LOGO, IDB_DTSI_OUTPUT_LOGO, L"dtsi", 2120, 2121, IDS_DTSI_STATUS_ON,
      IDS_DTSI_STATUS_OUTPUT, IDS_DTSI_STATUS_DEVICE, &CCallbackWndDTSInter::s_uMonitorStatusMsg},
 };
@@ -67,9 +66,7 @@ protected:
     // shows it.
     void Open()
     {
-        m_dialog->DestroyWindow();
-        ASSERT_TRUE(m_dialog->Create(m_twin->templateId));
-        m_dialog->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(m_dialog->Open(nullptr));
         Settle();
     }
     // Ends the dialog and the model, and starts the simulator afresh for the next twin.

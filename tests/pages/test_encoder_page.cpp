@@ -203,6 +203,34 @@ TEST_F(EncoderPage, SwitchingOffReachesTheOutputThatEncodes)
     EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
 }
 
+TEST_F(EncoderPage, InDeviceModeARadioSwitchesTheOtherEncoderOffWhereverItRuns)
+{
+    // DTS Interactive runs on output 1 (as its output dialog moved it there), begun on the
+    // user's settings; the Dolby Digital Live radio tries the outputs from the first.
+    Load(BothEncoders(false));
+    Encode({L"dtsi@hdmi"});
+    EncodingSaved(L"{sim}.spk", L"speakersex@spk");
+    m_page_ = std::make_unique<CPPEncoder>();
+    m_page_->Construct(IDD_PP_ENCODER, 0);
+    ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(*m_page_));
+    ASSERT_EQ(IDC_ENC_DTS, Shown());
+    Click(IDC_ENC_DDL);
+    EXPECT_EQ(L"1", ValueOf(L"ddl@spdif", L"on"));
+    EXPECT_EQ(L"0", ValueOf(L"dtsi@hdmi", L"on"));
+    EXPECT_EQ(IDC_ENC_DDL, Shown());
+    EXPECT_EQ(L"1", SpeakerMode(L"speakersex@spk")) << "the five-speaker mode while it encodes";
+    EXPECT_EQ(L"1,1", Decoders());
+    Click(IDC_ENC_DTS);
+    EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
+    EXPECT_EQ(IDC_ENC_DTS, Shown());
+    Click(IDC_ENC_OFF);
+    EXPECT_EQ(IDC_ENC_OFF, Shown());
+    EXPECT_EQ(kUserSpeakerMode, SpeakerMode(L"speakersex@spk"));
+    EXPECT_EQ(kUserDecoders, Decoders());
+    EXPECT_TRUE(NoBackups(L"{sim}.spk"));
+}
+
 TEST_F(EncoderPage, TheBroadcastNamingThePageIsItsOwnEcho)
 {
     ShowPage();
