@@ -171,8 +171,9 @@ void CEncoder::SwapDecoderStates(CString name, BOOL enable)
     if (dolbyState == dtsState) {
         dolby.SetEnabled(dolbyState);
         dts.SetEnabled(dolbyState);
-    } else if (FAILED(dolby.SetEnabled(dolbyState))) {
-        // Where the Dolby switch is not there the DTS switch is the device's one switch.
+    } else if (FAILED(dolby.SetEnabled(dolbyState)) || !IsBackupMissing(BACKUP_DTSDECODE, name)) {
+        // Each saved switch comes back as it was; where the Dolby switch is not there the
+        // DTS switch is the device's one switch and takes its own value.
         dts.SetEnabled(dtsState);
     }
     DeleteBackup(BACKUP_DOLBYDECODE, name);

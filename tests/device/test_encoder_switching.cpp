@@ -136,6 +136,22 @@ TEST_F(EncoderSwitching, ASpeakerBackupOfAnotherSizeThanAGuidCountsAsNone)
     }
 }
 
+TEST_F(EncoderSwitching, EachDecoderComesBackToItsOwnSwitch)
+{
+    // Dolby on and DTS off before encoding (the fixture's device has them the other way
+    // round): encoding switches both on, and off gives each its own back.
+    EncoderDevice device;
+    device.decoders = L"feature dev dolby on=1\nfeature dev dts on=0\n";
+    ASSERT_EQ(1u, Start(device, ENCODER_BOTH));
+    ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+    EXPECT_EQ(L"1", Value(L"dolby@dev", L"on"));
+    EXPECT_EQ(L"1", Value(L"dts@dev", L"on"));
+    ASSERT_EQ(0u, m_model->SetEncoder(0, 0, kWindow));
+    EXPECT_EQ(L"1", Value(L"dolby@dev", L"on"));
+    EXPECT_EQ(L"0", Value(L"dts@dev", L"on"));
+    EXPECT_TRUE(NoBackups());
+}
+
 TEST_F(EncoderSwitching, RestoringWithNothingSavedLeavesTheDecodersAsTheyAre)
 {
     ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
