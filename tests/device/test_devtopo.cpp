@@ -100,14 +100,38 @@ std::string CallLogOf()
 
 IAudioAutoGainControl* const kUntouched = reinterpret_cast<IAudioAutoGainControl*>(0x1234);
 
+// The capture graph of a chain of diamonds: the adapter-side connector 1 is fed by two
+// subunits, which are both fed by the next subunit, and so on; the last two subunits are fed
+// by the connector "Digital IO". Only the second subunit of the first diamond offers the
+// gain control. Parts: 3 x diamonds + 1.
+std::wstring DiamondChain(int diamonds)
+{
+    std::wstring graph = L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n";
+    // The diamond k (from 0) joins part 3k + 1 (connector 1 for k = 0) with its two
+    // branches 3k + 2 and 3k + 3, which the part 3k + 4 feeds.
+    for (int k = 0; k < diamonds; ++k) {
+        const int joined = 3 * k + 1, first = joined + 1, second = joined + 2, feeder = joined + 3;
+        graph += L"part {sim}.mic " + std::to_wstring(first) + L" subunit to=" + std::to_wstring(joined) + L"\n";
+        graph += L"part {sim}.mic " + std::to_wstring(second) + L" subunit to=" + std::to_wstring(joined) +
+                 (k == 0 ? L" agc=1" : L"") + L"\n";
+        graph += L"part {sim}.mic " + std::to_wstring(feeder) +
+                 (k + 1 == diamonds ? L" connector name=\"Digital IO\"" : L" subunit") + L" to=" +
+                 std::to_wstring(first) + L"," + std::to_wstring(second) + L"\n";
+    }
+    return graph;
+}
+
 TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
 {
     const struct {
         const char* name;
         const wchar_t* endpoint;
-        const wchar_t* graph;
+        std::wstring graph;
         const wchar_t* partName;
         const wchar_t* found;  // the part whose control is given, NULL: none
+        // Of a graph that reaches parts more than once: its parts, which bound the calls
+        // (each part is walked once per search). 0: not counted.
+        int parts = 0;
     } cases[] = {
         {"capture: the incoming parts", L"{sim}.mic", kCaptureGraph, L"Digital IO", L"{sim}.mic#2"},
         {"render: the outgoing parts", L"{sim}.spk",
@@ -141,6 +165,20 @@ TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
          L"part {sim}.mic 5 connector name=\"Digital IO\" to=4\n",
          L"Digital IO", L"{sim}.mic#4"},
         {"an endpoint joined to nothing", L"{sim}.spk", L"", L"Digital IO", nullptr},
+        // 1 is fed by 2, 2 by 3 and 3 by 2.
+        {"a loop", L"{sim}.mic",
+         L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n"
+         L"part {sim}.mic 2 subunit agc=1 to=1,3\npart {sim}.mic 3 subunit agc=1 to=2\n",
+         L"Digital IO", nullptr, 3},
+        // ... and 3 by the connector too, after the loop.
+        {"a loop with the connector beyond it", L"{sim}.mic",
+         L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n"
+         L"part {sim}.mic 2 subunit agc=1 to=1,3\npart {sim}.mic 3 subunit agc=1 to=2\n"
+         L"part {sim}.mic 4 connector name=\"Digital IO\" to=3\n",
+         L"Digital IO", L"{sim}.mic#2", 4},
+        // The first branch is searched through all 13 diamonds behind it before the second,
+        // whose gain control leads to the connector.
+        {"a chain of 14 diamonds", L"{sim}.mic", DiamondChain(14), L"Digital IO", L"{sim}.mic#3", 43},
     };
     TaskMemWatch& names = TaskMemWatch::Get();
     ASSERT_TRUE(names.Registered());
@@ -148,12 +186,17 @@ TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SimReset());
         Load(kDevice);
-        LoadCoreAudio(c.graph);
+        LoadCoreAudio(c.graph.c_str());
         const size_t blocks = names.Outstanding();
+        CaSimClearCallLog();
         IAudioAutoGainControl* agc = kUntouched;
         {
             CDevTopoHelper helper;
             EXPECT_EQ(c.found != nullptr, helper.GetAutoGainControl(c.endpoint, c.partName, &agc) == TRUE);
+        }
+        if (c.parts) {
+            // Each part costs its list and, per search, a handful of calls for each entry.
+            EXPECT_GE(20 * c.parts, CaSimCallCount(nullptr)) << "calls for " << c.parts << " parts";
         }
         if (c.found) {
             ASSERT_NE(kUntouched, agc);
@@ -175,78 +218,6 @@ TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
     EXPECT_FALSE(helper.GetAutoGainControl(L"{sim}.mic", L"Digital IO", nullptr));
     EXPECT_EQ(kUntouched, agc);
     EXPECT_EQ(0, CaSimCallCount(nullptr));
-}
-
-// The capture graph of a chain of diamonds: the adapter-side connector 1 is fed by two
-// subunits, which are both fed by the next subunit, and so on; the last two subunits are fed
-// by the connector "Digital IO". Only the second subunit of the first diamond offers the
-// gain control. Parts: 3 x diamonds + 1.
-std::wstring DiamondChain(int diamonds)
-{
-    std::wstring graph = L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n";
-    // The diamond k (from 0) joins part 3k + 1 (connector 1 for k = 0) with its two
-    // branches 3k + 2 and 3k + 3, which the part 3k + 4 feeds.
-    for (int k = 0; k < diamonds; ++k) {
-        const int joined = 3 * k + 1, first = joined + 1, second = joined + 2, feeder = joined + 3;
-        graph += L"part {sim}.mic " + std::to_wstring(first) + L" subunit to=" + std::to_wstring(joined) + L"\n";
-        graph += L"part {sim}.mic " + std::to_wstring(second) + L" subunit to=" + std::to_wstring(joined) +
-                 (k == 0 ? L" agc=1" : L"") + L"\n";
-        graph += L"part {sim}.mic " + std::to_wstring(feeder) +
-                 (k + 1 == diamonds ? L" connector name=\"Digital IO\"" : L" subunit") + L" to=" +
-                 std::to_wstring(first) + L"," + std::to_wstring(second) + L"\n";
-    }
-    return graph;
-}
-
-// Graphs that reach a part more than once: each part is walked once per search, a loop ends
-// there, and what is found is what the walk finds first.
-TEST_F(TopologySearch, APartReachedAgainIsADeadEnd)
-{
-    const struct {
-        const char* name;
-        const std::wstring graph;
-        int parts;
-        const wchar_t* found;  // NULL: none
-    } cases[] = {
-        // 1 is fed by 2, 2 by 3 and 3 by 2.
-        {"a loop", L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n"
-                   L"part {sim}.mic 2 subunit agc=1 to=1,3\npart {sim}.mic 3 subunit agc=1 to=2\n",
-         3, nullptr},
-        // ... and 3 by the connector too, after the loop.
-        {"a loop with the connector beyond it", L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n"
-                   L"part {sim}.mic 2 subunit agc=1 to=1,3\npart {sim}.mic 3 subunit agc=1 to=2\n"
-                   L"part {sim}.mic 4 connector name=\"Digital IO\" to=3\n",
-         4, L"{sim}.mic#2"},
-        // The first branch is searched through all 13 diamonds behind it before the second,
-        // whose gain control leads to the connector.
-        {"a chain of 14 diamonds", DiamondChain(14), 43, L"{sim}.mic#3"},
-    };
-    TaskMemWatch& names = TaskMemWatch::Get();
-    ASSERT_TRUE(names.Registered());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SimReset());
-        Load(kDevice);
-        LoadCoreAudio(c.graph.c_str());
-        const size_t blocks = names.Outstanding();
-        CaSimClearCallLog();
-        IAudioAutoGainControl* agc = kUntouched;
-        {
-            CDevTopoHelper helper;
-            EXPECT_EQ(c.found != nullptr, helper.GetAutoGainControl(L"{sim}.mic", L"Digital IO", &agc) == TRUE);
-        }
-        // Each part costs its list and, per search, a handful of calls for each entry.
-        EXPECT_GE(20 * c.parts, CaSimCallCount(nullptr)) << "calls for " << c.parts << " parts";
-        if (c.found) {
-            ASSERT_NE(kUntouched, agc);
-            EXPECT_EQ(std::wstring(c.found), PartOf(agc));
-            agc->Release();
-        } else {
-            EXPECT_EQ(kUntouched, agc);
-        }
-        EXPECT_EQ(0, CaSimLiveObjects()) << "every interface and list let go";
-        EXPECT_EQ(blocks, names.Outstanding()) << "every name freed";
-    }
 }
 
 TEST_F(TopologySearch, EveryFailingStepGivesNothingAndLetsEverythingGo)
