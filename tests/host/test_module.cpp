@@ -27,6 +27,48 @@ std::wstring BinFolder()
     return path;
 }
 
+// Removes folder with everything in it; false when it stays (a module loaded from it is
+// still loaded).
+bool RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            const std::wstring path = folder + L"\\" + name;
+            if (name == L"." || name == L"..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    return RemoveDirectoryW(folder.c_str()) != FALSE;
+}
+
+// Every folder the copies below made in this process.
+std::vector<std::wstring>& CopyFolders()
+{
+    static std::vector<std::wstring> folders;
+    return folders;
+}
+
+// At the end of the run, when every test has let its modules go: a copy whose module was
+// still loaded when the copy went (a fixture frees it after the test's body) is removed
+// now, and no copy is left in the temporary folder.
+class NoCopyLeftBehind : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        for (const std::wstring& folder : CopyFolders())
+            EXPECT_TRUE(!PathFileExistsW(folder.c_str()) || RemoveTree(folder)) << "a copy of the module is left behind";
+    }
+};
+::testing::Environment* const g_noCopyLeftBehind = ::testing::AddGlobalTestEnvironment(new NoCopyLeftBehind);
+
 // A folder of the test's own holding a copy of the module and the satellites asked for.
 class ModuleCopy {
 public:
@@ -40,24 +82,18 @@ public:
         m_folder = base;
         for (int n = 1; !CreateDirectoryW(m_folder.c_str(), nullptr) && n < 1000; ++n)
             m_folder = base + L"-" + std::to_wstring(n);
+        CopyFolders().push_back(m_folder);
         CopyFileW((BinFolder() + L"\\Quennet.dll").c_str(), Module().c_str(), FALSE);
         for (const std::wstring& culture : cultures)
             AddSatellite(culture);
     }
-    ~ModuleCopy()
-    {
-        for (const std::wstring& culture : m_cultures) {
-            DeleteFileW(Satellite(culture).c_str());
-            RemoveDirectoryW((m_folder + L"\\" + culture).c_str());
-        }
-        DeleteFileW(Module().c_str());
-        RemoveDirectoryW(m_folder.c_str());
-    }
+    // Removes the folder, unless a module loaded from it is still loaded (see
+    // NoCopyLeftBehind).
+    ~ModuleCopy() { RemoveTree(m_folder); }
     void AddSatellite(const std::wstring& culture)
     {
         CreateDirectoryW((m_folder + L"\\" + culture).c_str(), nullptr);
         CopyFileW((BinFolder() + L"\\" + culture + L"\\Quennet.dll.mui").c_str(), Satellite(culture).c_str(), FALSE);
-        m_cultures.push_back(culture);
     }
     std::wstring Module() const { return m_folder + L"\\Quennet.dll"; }
     std::wstring Satellite(const std::wstring& culture) const
@@ -69,7 +105,6 @@ public:
 
 private:
     std::wstring m_folder;
-    std::vector<std::wstring> m_cultures;
 };
 
 bool Version5() { return CUILanguage::GetOSMajorVersion() == 5; }
