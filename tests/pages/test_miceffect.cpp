@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/QuennetApp.h"
+#include "host/RegApi.h"
 #include "host/SettingsPPS.h"
 #include "host/UILanguage.h"
 #include "host/pagehost.h"
@@ -41,6 +42,7 @@ const wchar_t kCardProducts[] =
     L"feature othermic silencer on=1\n";
 
 const wchar_t kLinkFeatureId[] = L"{066BD078-5AA8-4261-9BF9-97878CA7C801}";
+const wchar_t kEngineKey[] = L"SOFTWARE\\Norvane Labs\\Norvane Rerouta Engine";
 
 std::wstring Features(const wchar_t* node, const std::vector<std::wstring>& lines)
 {
@@ -419,9 +421,10 @@ TEST_F(MicEffectPage, EndpointChangesOfMicrophonesMakeThePageLookAgain)
 TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnInit)
 {
     // How the test sub-page's monitoring is stopped: the Core Audio test asks each of its
-    // microphones; the winmm test sends the engine its stop sequence; the test on the
-    // device's own path monitors nothing.
-    enum Stop { kNothing, kEachMicrophone, kEngine };
+    // microphones; the winmm test, whose window never came, has started nothing and neither
+    // writes the engine's settings nor launches it; the test on the device's own path
+    // monitors nothing.
+    enum Stop { kNothing, kEachMicrophone };
     const struct {
         const char* name;
         std::wstring features;
@@ -437,11 +440,12 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
         {"a capture endpoint without the defaults, its loop-back offering the silencer",
          Features(L"cap", {L"silencer on=0", L"efxloopback offers=silencer"}), true, 1, nullptr, kNothing},
         {"a microphone product", Features(L"mic", {L"silencer on=0", L"micdefaults"}), false, 0,
-         L"micdefaults@mic.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000", kEngine},
+         L"micdefaults@mic.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000", kNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CEngineLog engine;
+        CRegApi(HKEY_CURRENT_USER).DeleteKeyTree(kEngineKey);
         Card(c.features, c.hostEndpoint);
         ASSERT_TRUE(PPInit(nullptr, m_device, m_endpoint, 0x800));
         SimClearCallLog();
@@ -452,12 +456,10 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
         else
             EXPECT_EQ(0, LogCount(L"micdefaults@cap.7")) << CallLog();
         EXPECT_EQ(c.stop == kEachMicrophone, LogCount(L"QZGetGlobalMonitorAudioInputEndpointStatus(") > 0) << CallLog();
-        std::vector<EngineStart> starts = engine.WaitFor(c.stop == kEngine ? 2 : 0);
-        ASSERT_EQ(c.stop == kEngine ? 2u : 0u, starts.size());
-        if (c.stop == kEngine) {
-            EXPECT_EQ(L"/UnRegKey", starts[0].arguments);
-            EXPECT_EQ(L"/u", starts[1].arguments);
-        }
+        EXPECT_EQ(0u, engine.WaitFor(0).size()) << "no engine was launched";
+        wchar_t text[260] = {};
+        EXPECT_FALSE(CRegApi(HKEY_CURRENT_USER).ReadString(kEngineKey, L"HostDevice", L"", text, sizeof(text)))
+            << "no engine setting was written: " << testing::PrintToString(std::wstring(text));
         PPUnInit();
         ReleaseHost();
         Settle();
