@@ -114,6 +114,44 @@ protected:
         MapDialogRect(m_page, &rect);
         return rect;
     }
+    // What the user sees of the page lies inside it, and no part of it on another: each
+    // visible control of the page and each visible sub-page as a whole, in the page's client
+    // coordinates (the placeholder of the link shows nothing, and the link takes its place).
+    void ExpectNothingOverlaps() const
+    {
+        struct Part {
+            std::string name;
+            RECT rect;
+        };
+        std::vector<Part> parts;
+        for (HWND child = GetWindow(m_page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const int id = GetDlgCtrlID(child);
+            if (!IsWindowVisible(child) || id == IDC_MICFX_LINK_PLACE)
+                continue;
+            wchar_t cls[32] = {};
+            GetClassNameW(child, cls, 32);
+            std::string name = wcscmp(cls, L"#32770") == 0 ? "sub-page" : "control";
+            if (wcscmp(cls, L"#32770") == 0)
+                name += GetDlgItem(child, IDC_AMBRIX_ON) ? " (reverb)" : " (test)";
+            else
+                name += " " + std::to_string(id);
+            parts.push_back({name, WindowRect(child)});
+        }
+        RECT page = {0, 0, 250, 236};  // the page's template
+        MapDialogRect(m_page, &page);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const RECT& r = parts[i].rect;
+            EXPECT_TRUE(r.left >= page.left && r.top >= page.top && r.right <= page.right && r.bottom <= page.bottom)
+                << parts[i].name << " lies outside the page: " << r.left << "," << r.top << "-" << r.right << ","
+                << r.bottom;
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                RECT both = {};
+                EXPECT_FALSE(IntersectRect(&both, &r, &parts[j].rect))
+                    << parts[i].name << " and " << parts[j].name << " overlap at " << both.left << "," << both.top
+                    << "-" << both.right << "," << both.bottom;
+            }
+        }
+    }
     int ComboText(std::wstring* text) const
     {
         wchar_t buffer[128] = {};
@@ -127,8 +165,8 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
 {
     // Where a sub-page starts: at the top of a control of the template, 14 pixels above
     // the silencer's place once the silencer has moved up into the link's, or 80 pixels
-    // below the reverb's anchor.
-    enum Place { kNone, kAtVoiceCaption, kAtAnchor1, kAboveSilencer, kBelowReverbAtCaption, kBelowReverbAtAnchor1 };
+    // below the reverb's top.
+    enum Place { kNone, kAtVoiceCaption, kAtNote, kAtAnchor1, kAboveSilencer, kBelowReverb };
     const struct {
         const char* name;
         std::wstring features;
@@ -148,10 +186,33 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
          Features(L"cap", {L"efxloopback offers=silencer", L"pitchshift on=0", L"silencer on=1"}),
          true, IDC_MICTEST_VOLUME, kNone, kAboveSilencer,
          true, true, false, false, true, true, true, true, true, false},
+        {"pitch shift without presets beside the link",
+         Features(L"cap", {L"pitchshift on=1", L"silencer on=0", L"feature supported="}),
+         true, IDC_MICTEST_MICROPHONE, kNone, kAtAnchor1,
+         true, true, false, true, true, true, false, false, true, true},
+        {"the voice effect alone: the test in the note's place",
+         Features(L"cap", {L"efxloopback offers=pitchshift", L"pitchshift on=1", L"voxmorph presets=Robot",
+                           std::wstring(L"feature supported=") + kLinkFeatureId}),
+         true, IDC_MICTEST_VOLUME, kNone, kAtNote,
+         true, true, true, true, false, false, false, false, false, false},
         {"no pitch shift, the reverb on its caption",
          Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv on=1 min=0 max=10 value=5"}),
-         true, IDC_MICTEST_VOLUME, kAtVoiceCaption, kBelowReverbAtCaption,
+         true, IDC_MICTEST_VOLUME, kAtVoiceCaption, kBelowReverb,
          false, false, false, false, false, false, false, false, false, false},
+        {"no pitch shift, the reverb below the moved silencer",
+         Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv on=1 min=0 max=10 value=5",
+                           L"silencer on=1"}),
+         true, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverb,
+         false, false, false, false, true, true, true, true, true, false},
+        {"no pitch shift, the reverb below the silencer beside the link",
+         Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv on=0 min=0 max=10 value=5",
+                           L"silencer on=0", L"feature supported="}),
+         true, IDC_MICTEST_VOLUME, kAtAnchor1, kBelowReverb,
+         false, false, false, false, true, true, false, false, true, true},
+        {"a reverb whose state cannot be read still has the test below it",
+         Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv", L"silencer on=1"}),
+         true, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverb,
+         false, false, false, false, true, true, true, true, true, false},
         {"no silencer beside the link",
          Features(L"cap", {L"efxloopback offers=pitchshift", L"pitchshift on=1", L"voxmorph presets=Robot",
                            L"feature supported={00000000-0000-0000-0000-000000000001}"}),
@@ -161,16 +222,16 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
          Features(L"mic", {L"efxloopback offers=silencer,micreverb", L"silencer on=1", L"pitchshift on=1",
                            L"voxmorph presets=Robot", L"micreverb", L"ambrixenv on=0 min=0 max=10 value=5",
                            std::wstring(L"feature supported=") + kLinkFeatureId}),
-         false, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverbAtAnchor1,
+         false, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverb,
          true, true, true, true, true, true, true, true, true, false},
         {"no loop-back with an endpoint: the test over Core Audio",
          Features(L"cap", {L"silencer on=1", L"pitchshift on=0", L"voxmorph presets=Robot",
                            std::wstring(L"feature supported=") + kLinkFeatureId}),
          true, IDC_MICTEST_MICROPHONE, kNone, kAboveSilencer,
          true, true, false, false, true, true, true, true, true, false},
-        {"no loop-back on the device path: the test over winmm",
+        {"no loop-back on the device path: the test over winmm, below the silencer beside the link",
          Features(L"mic", {L"silencer on=0", L"feature supported="}),
-         false, IDC_MICTEST_INPUT1_LEVEL, kNone, kAtVoiceCaption,
+         false, IDC_MICTEST_INPUT1_LEVEL, kNone, kAtAnchor1,
          false, false, false, false, true, true, false, false, true, true},
     };
     for (const auto& c : cases) {
@@ -211,17 +272,17 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
                 EXPECT_EQ(place.left, link.left);
             }
 
+            HWND reverb = SubPage(IDC_AMBRIX_ON);
             auto expectedTop = [&](Place where) {
                 switch (where) {
                 case kAtVoiceCaption: return Rect(IDC_MICFX_VOICE_CAPTION).top;
+                case kAtNote: return Rect(IDC_MICFX_NOTE).top;
                 case kAtAnchor1: return Rect(IDC_MICFX_ANCHOR1).top;
                 case kAboveSilencer: return home.top - 14;
-                case kBelowReverbAtCaption: return Rect(IDC_MICFX_VOICE_CAPTION).top + 80;
-                case kBelowReverbAtAnchor1: return Rect(IDC_MICFX_ANCHOR1).top + 80;
+                case kBelowReverb: return reverb ? WindowRect(reverb).top + 80 : LONG(-1);
                 default: return LONG(-1);
                 }
             };
-            HWND reverb = SubPage(IDC_AMBRIX_ON);
             EXPECT_EQ(c.reverb != kNone, reverb != nullptr);
             if (reverb) {
                 EXPECT_TRUE(IsWindowVisible(reverb));
@@ -234,6 +295,7 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
             EXPECT_EQ(0, WindowRect(test).left);
             EXPECT_EQ(expectedTop(c.test), WindowRect(test).top);
             EXPECT_EQ(c.reverb != kNone ? 2 : 1, SubPageCount());
+            ExpectNothingOverlaps();
             Close();
         }
         ReleaseHost();
