@@ -43,7 +43,8 @@ public:
     // its bus type, else "DEV_DEFAULT".
     static void FormatHardwareId(const MoxelDeviceIds& ids, wchar_t* buffer);
     // The name of the value, under the device's mixer key in the machine's hive, whose data
-    // is displayName (letter case ignored); empty when there is none or anything fails.
+    // is displayName (letter case ignored); empty when there is none or anything fails. A
+    // value whose name (260 characters) or data (260 bytes) does not fit is passed over.
     static CString FindMixerValueName(const CString& displayName, IUnknown* device, IUnknown* endpoint);
 
     static const UINT WM_JACK_CHANGED = WM_USER + 4000;

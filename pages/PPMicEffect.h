@@ -99,7 +99,10 @@ private:
     void ShowItem(int id, BOOL show);
     void EnableItem(int id, BOOL enable);
     bool HasItem(int id) const { return ::GetDlgItem(m_hWnd, id) != nullptr; }
+    // A control's or child window's rectangle in the page's client coordinates (empty for a
+    // control that is not there).
     RECT ItemRect(int id) const;
+    RECT ChildRect(HWND child) const;
 
     CComboBox m_presetList;
     CMoxelSilencer m_silencer;
