@@ -253,6 +253,13 @@ HWND PageTest::Show(CPropertyPage& page)
     return m_page;
 }
 
+void PageTest::AdoptSheet(HWND sheet)
+{
+    m_sheet = g_sheet = sheet;
+    g_helpCommands = 0;
+    PumpAll();
+}
+
 void PageTest::Close()
 {
     if (m_sheet) {

@@ -35,6 +35,10 @@ protected:
 
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
+    // Takes a sheet made elsewhere (a host's sheet over the built module's pages) as the
+    // test's sheet: its dialog keys are delivered, the dialogs that come up are told apart
+    // from it and Close destroys it. m_page is then the page the test selects.
+    void AdoptSheet(HWND sheet);
     // Destroys the sheet (and with it the page window), or the host of an embedded child.
     void Close();
 
