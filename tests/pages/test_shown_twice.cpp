@@ -8,6 +8,7 @@
 #include <shlwapi.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "resources/resource.h"
@@ -395,6 +396,28 @@ protected:
         EXPECT_EQ(wanted, Shown(dialog, row.control)) << name;
     }
 
+    // What the window's controls show besides their values (a list's text is its value):
+    // text, visible, enabled, by control id.
+    using Look = std::map<int, std::wstring>;
+    static Look LookOf(HWND window)
+    {
+        Look look;
+        EnumChildWindows(window, AddToLook, reinterpret_cast<LPARAM>(&look));
+        return look;
+    }
+    static BOOL CALLBACK AddToLook(HWND control, LPARAM param)
+    {
+        wchar_t text[256] = {};
+        wchar_t cls[64] = {};
+        GetClassNameW(control, cls, 64);
+        if (_wcsicmp(cls, L"ComboBox") != 0)
+            GetWindowTextW(control, text, 256);
+        std::wstring seen = std::wstring(text) + (IsWindowVisible(control) ? L" visible" : L" hidden") +
+                            (IsWindowEnabled(control) ? L" enabled" : L" disabled");
+        (*reinterpret_cast<Look*>(param))[GetDlgCtrlID(control)] += seen;
+        return TRUE;
+    }
+
     // After PPUnInit the module holds nothing of the device and Core Audio any more.
     void ExpectAllReleased(LONG hostObjects, const char* name)
     {
@@ -417,6 +440,7 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
         ASSERT_TRUE(m_demo.UseMicrophone(DemoDevice::MicTest::CoreAudio)) << row.name;
         LONG hostObjects = SimLiveObjects();
         ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), row.flags)) << row.name;
+        Look lookAfterChange;  // the first window once the user's change shows
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
             HWND page = ShowPage(row.flags, row.flags);
@@ -425,11 +449,20 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
             const PageControl& c = row.control;
             EXPECT_EQ(Now(row.value), Shown(page, c)) << name << ": the device as it is";
 
+            if (shown == 2) {
+                Look look = LookOf(page);
+                for (const auto& control : lookAfterChange)
+                    EXPECT_EQ(control.second, look[control.first])
+                        << name << ": control " << control.first << " as the first window showed it";
+            }
+
             std::wstring wanted = Another(page, c);
             Change(page, c);
             Settle();
             EXPECT_EQ(wanted, Now(row.value)) << name << ": the user's change reached the device";
             EXPECT_EQ(wanted, Shown(page, c)) << name;
+            if (shown == 1)
+                lookAfterChange = LookOf(page);
 
             if (row.announce.follows) {
                 std::wstring changed = Another(page, c);
