@@ -376,26 +376,6 @@ protected:
         return FALSE;
     }
 
-    // The user's change in the dialog reaches the device, and the dialog shows the device.
-    static void ActInDialog(HWND dialog, const DialogRow& row, const std::string& name)
-    {
-        ExpectLiveObjects(dialog, name);
-        if (row.control.shows == Shows::None) {
-            HWND shown = GetDlgItem(dialog, row.control.id);
-            EXPECT_TRUE(IsWindowVisible(shown)) << name;
-            if (SendMessageW(shown, CB_GETCOUNT, 0, 0) > 0) {
-                EXPECT_GE(Selection(shown), 0) << name << ": the output that encodes is selected";
-            }
-            return;
-        }
-        EXPECT_EQ(Now(row.value), Shown(dialog, row.control)) << name << ": the device";
-        std::wstring wanted = Another(dialog, row.control);
-        Change(dialog, row.control);
-        Settle();
-        EXPECT_EQ(wanted, Now(row.value)) << name << ": the change reached the device";
-        EXPECT_EQ(wanted, Shown(dialog, row.control)) << name;
-    }
-
     // What the window's controls show besides their values (a list's text is its value):
     // text, visible, enabled, by control id.
     using Look = std::map<int, std::wstring>;
@@ -416,6 +396,44 @@ protected:
                             (IsWindowEnabled(control) ? L" enabled" : L" disabled");
         (*reinterpret_cast<Look*>(param))[GetDlgCtrlID(control)] += seen;
         return TRUE;
+    }
+
+    // Window 2's controls look as window 1's did once the user's change showed there (the
+    // same device state): look is taken from window 1 and compared in window 2.
+    static void CompareLook(HWND window, int shown, Look& look, const std::string& name)
+    {
+        if (shown == 1) {
+            look = LookOf(window);
+            return;
+        }
+        Look now = LookOf(window);
+        for (const auto& control : look)
+            EXPECT_EQ(control.second, now[control.first])
+                << name << ": control " << control.first << " as the first window showed it";
+    }
+
+    // The user's change in the dialog reaches the device, and the dialog shows the device.
+    static void ActInDialog(HWND dialog, const DialogRow& row, int shown, Look& look, const std::string& name)
+    {
+        ExpectLiveObjects(dialog, name);
+        if (shown == 2)
+            CompareLook(dialog, shown, look, name);
+        if (row.control.shows == Shows::None) {
+            HWND list = GetDlgItem(dialog, row.control.id);
+            EXPECT_TRUE(IsWindowVisible(list)) << name;
+            if (SendMessageW(list, CB_GETCOUNT, 0, 0) > 0) {
+                EXPECT_GE(Selection(list), 0) << name << ": the output that encodes is selected";
+            }
+        } else {
+            EXPECT_EQ(Now(row.value), Shown(dialog, row.control)) << name << ": the device";
+            std::wstring wanted = Another(dialog, row.control);
+            Change(dialog, row.control);
+            Settle();
+            EXPECT_EQ(wanted, Now(row.value)) << name << ": the change reached the device";
+            EXPECT_EQ(wanted, Shown(dialog, row.control)) << name;
+        }
+        if (shown == 1)
+            CompareLook(dialog, shown, look, name);
     }
 
     // After PPUnInit the module holds nothing of the device and Core Audio any more.
@@ -449,12 +467,8 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
             const PageControl& c = row.control;
             EXPECT_EQ(Now(row.value), Shown(page, c)) << name << ": the device as it is";
 
-            if (shown == 2) {
-                Look look = LookOf(page);
-                for (const auto& control : lookAfterChange)
-                    EXPECT_EQ(control.second, look[control.first])
-                        << name << ": control " << control.first << " as the first window showed it";
-            }
+            if (shown == 2)
+                CompareLook(page, shown, lookAfterChange, name);
 
             std::wstring wanted = Another(page, c);
             Change(page, c);
@@ -462,7 +476,7 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
             EXPECT_EQ(wanted, Now(row.value)) << name << ": the user's change reached the device";
             EXPECT_EQ(wanted, Shown(page, c)) << name;
             if (shown == 1)
-                lookAfterChange = LookOf(page);
+                CompareLook(page, shown, lookAfterChange, name);
 
             if (row.announce.follows) {
                 std::wstring changed = Another(page, c);
@@ -493,6 +507,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
         ASSERT_TRUE(m_demo.UseMicrophone(DemoDevice::MicTest::CoreAudio)) << row.name;
         LONG hostObjects = SimLiveObjects();
         ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), row.flags)) << row.name;
+        Look look;  // the dialog from the first window once the user's change shows
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
             HWND page = ShowPage(row.flags, row.flags);
@@ -511,7 +526,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
                 bool came = false;
                 WithDialog(press, [&](HWND dialog) {
                     came = GetDlgItem(dialog, row.control.id) != nullptr;
-                    ActInDialog(dialog, row, name);
+                    ActInDialog(dialog, row, shown, look, name);
                     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
                 });
                 EXPECT_TRUE(came) << name << ": the dialog came up";
@@ -520,7 +535,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
                 Settle();
                 HWND dialog = OpenDialogWith(row.control.id);
                 ASSERT_NE(nullptr, dialog) << name << ": the dialog came up";
-                ActInDialog(dialog, row, name);
+                ActInDialog(dialog, row, shown, look, name);
                 if (row.endpointId) {
                     WindowWatch watch(dialog);
                     CaSimNotify(CASIM_STATE_CHANGED, row.endpointId, 1, nullptr);
