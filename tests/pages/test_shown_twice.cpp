@@ -5,11 +5,14 @@
 // Audio's changes, draw with live GDI objects only, and leave nothing behind.
 #include "PageHarness.h"
 
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "resources/resource.h"
 #include "sim/LibrarySim.h"
@@ -447,10 +450,67 @@ protected:
         EXPECT_EQ(0, CaSimNotificationClients()) << name << ": every endpoint client is released";
     }
 
+    // The module's own sheet, shown with PPDoModal: a timer inside its modal loop visits
+    // every page in turn, keeps how each looks, then closes the sheet with its OK button or
+    // its close box. The looks, one per page.
+    std::vector<Look> RunModalSheet(UINT close)
+    {
+        s_visit = ModalVisit();
+        s_visit.close = close;
+        UINT_PTR timer = SetTimer(nullptr, 0, 100, VisitTimer);
+        m_pp.doModal();
+        KillTimer(nullptr, timer);
+        Settle();
+        return s_visit.looks;
+    }
+    struct ModalVisit {
+        UINT close = WM_COMMAND;
+        std::vector<Look> looks;
+        bool closing = false;
+        int ticks = 0;
+    };
+    static ModalVisit s_visit;
+    static BOOL CALLBACK MatchModuleSheet(HWND wnd, LPARAM found)
+    {
+        if (!IsWindowVisible(wnd) || !FindWindowExW(wnd, nullptr, L"SysTabControl32", nullptr))
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = wnd;
+        return FALSE;
+    }
+    static void CALLBACK VisitTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND sheet = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), MatchModuleSheet, reinterpret_cast<LPARAM>(&sheet));
+        // Never stay in a modal loop: a sheet that does not come or does not close ends the test.
+        if (++s_visit.ticks > 100) {
+            std::fprintf(stderr, "The module's sheet did not come up or close; the test ends here.\n");
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        if (!sheet || s_visit.closing)
+            return;
+        int pages = TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet));
+        int next = int(s_visit.looks.size());
+        if (next < pages) {
+            PropSheet_SetCurSel(sheet, nullptr, next);
+            HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+            ExpectLiveObjects(page, "page " + std::to_string(next + 1) + " of the module's sheet");
+            s_visit.looks.push_back(LookOf(page));
+            return;
+        }
+        s_visit.closing = true;
+        if (s_visit.close == WM_CLOSE)
+            PostMessageW(sheet, WM_CLOSE, 0, 0);
+        else
+            PostMessageW(sheet, WM_COMMAND, IDOK, 0);
+    }
+
     DemoDevice m_demo;
     HMODULE m_module = nullptr;
     ModuleExports m_pp;
 };
+
+ShownTwice::ModalVisit ShownTwice::s_visit;
 
 TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
 {
@@ -547,6 +607,23 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
         }
         ExpectAllReleased(hostObjects, row.name);
     }
+}
+
+// A host that shows the module's own sheet twice (PPDoModal, closed once with OK and once
+// with its close box) gets every page's window again, as it was.
+TEST_F(ShownTwice, TheModulesSheetShownAgainShowsEveryPageAsBefore)
+{
+    LONG hostObjects = SimLiveObjects();
+    ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), 0xFFF));
+    std::vector<Look> first = RunModalSheet(WM_COMMAND);
+    std::vector<Look> second = RunModalSheet(WM_CLOSE);
+    ASSERT_EQ(10u, first.size()) << "every page of the demo's device";
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t page = 0; page < first.size(); ++page)
+        for (const auto& control : first[page])
+            EXPECT_EQ(control.second, second[page][control.first])
+                << "page " << page + 1 << ", control " << control.first << " as the first sheet showed it";
+    ExpectAllReleased(hostObjects, "the module's sheet");
 }
 
 // One more round of what a host does (PPInit, every page in a host sheet, PPUnInit) leaves
