@@ -11,6 +11,7 @@ struct ModuleExports {
     PFN_PPDoModal doModal = nullptr;
     PFN_PPGetPage getPage = nullptr;
     PFN_PPRemoveAll removeAll = nullptr;
+    PFN_PPRestore restore = nullptr;
     PFN_PPSetLanguage setLanguage = nullptr;
     PFN_PPUnInit unInit = nullptr;
 
@@ -21,8 +22,9 @@ struct ModuleExports {
         doModal = ProcAddress<PFN_PPDoModal>(module, "PPDoModal");
         getPage = ProcAddress<PFN_PPGetPage>(module, "PPGetPage");
         removeAll = ProcAddress<PFN_PPRemoveAll>(module, "PPRemoveAll");
+        restore = ProcAddress<PFN_PPRestore>(module, "PPRestore");
         setLanguage = ProcAddress<PFN_PPSetLanguage>(module, "PPSetLanguage");
         unInit = ProcAddress<PFN_PPUnInit>(module, "PPUnInit");
-        return init && doModal && getPage && removeAll && setLanguage && unInit;
+        return init && doModal && getPage && removeAll && restore && setLanguage && unInit;
     }
 };

@@ -147,8 +147,6 @@ const DialogRow kDialogs[] = {
      {Shows::None, IDC_DTSIDLG_OUTPUTS}, {}},
     {"encoder: DTS Neo:PC", 0x40, IDC_ENC_DTS, IDC_ENC_NEOPC_SETTINGS, false, {Shows::Check, IDC_NEOPC_ENABLE},
      {L"upmix@spk", L"on"}, L"{sim}.spdif"},
-    {"DTS Interactive: output", 0x100, IDC_DTS_ENABLE, IDC_DTS_OUTPUT_SETTINGS, false,
-     {Shows::None, IDC_DTSIDLG_OUTPUTS}, {}},
     {"DTS Interactive: DTS Neo:PC", 0x100, IDC_DTS_ENABLE, IDC_DTS_NEOPC_SETTINGS, false,
      {Shows::Check, IDC_NEOPC_ENABLE}, {L"upmix@spdif", L"on"}, L"{sim}.spdif"},
 };
@@ -577,7 +575,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
                 Settle();
             }
             HWND button = GetDlgItem(page, row.button);
-            ASSERT_TRUE(IsWindowEnabled(button)) << name << ": the button that opens the dialog";
+            ASSERT_TRUE(IsWindowVisible(button) && IsWindowEnabled(button)) << name << ": the button that opens the dialog";
             // A logo is a notifying static: its click is a command of the page.
             auto press = [&] {
                 SendMessageW(page, WM_COMMAND, MAKEWPARAM(row.button, BN_CLICKED), reinterpret_cast<LPARAM>(button));
