@@ -40,6 +40,32 @@ HostSheet ShowHostSheet(PFN_PPGetPage getPage, DWORD flags, const wchar_t* capti
     return sheet;
 }
 
+namespace {
+
+struct DialogSearch {
+    HWND sheet;
+    int control;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND wnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    if (wnd == search->sheet || !IsWindowVisible(wnd) || !GetDlgItem(wnd, search->control))
+        return TRUE;
+    search->found = wnd;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindDialogWith(HWND sheet, int control)
+{
+    DialogSearch search = {sheet, control, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND SelectHostPage(const HostSheet& sheet, DWORD flag)
 {
     auto at = std::find(sheet.flags.begin(), sheet.flags.end(), flag);

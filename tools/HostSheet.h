@@ -24,3 +24,7 @@ HostSheet ShowHostSheet(PFN_PPGetPage getPage, DWORD flags, const wchar_t* capti
 // Makes the page of flag current, which makes its window the first time, and returns that
 // window; NULL when the sheet has no such page.
 HWND SelectHostPage(const HostSheet& sheet, DWORD flag);
+
+// The dialog a page of the sheet opened: a visible window of this thread, other than the
+// sheet, with a control of that id; NULL for none.
+HWND FindDialogWith(HWND sheet, int control);

@@ -150,30 +150,6 @@ HWND FindSheet(HWND parent)
     return search.found;
 }
 
-// A visible window of this thread, other than the sheet, with a control of that id: the
-// dialog a page opened.
-struct DialogSearch {
-    HWND sheet;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND wnd, LPARAM lp)
-{
-    auto* search = reinterpret_cast<DialogSearch*>(lp);
-    if (wnd == search->sheet || !IsWindowVisible(wnd) || !GetDlgItem(wnd, search->control))
-        return TRUE;
-    search->found = wnd;
-    return FALSE;
-}
-
-HWND FindDialog(HWND sheet, int control)
-{
-    DialogSearch search = {sheet, control, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The page of the sheet that holds the control, and its index; NULL when no page has it.
 HWND PageWith(HWND sheet, int control, int pages, int* index)
 {
@@ -261,7 +237,7 @@ bool ShootDialogs(HWND sheet, int pages)
         g_shots.settle = 2;
         return true;
     case ShotStep::Inside:
-        g_shots.dialog = FindDialog(sheet, shot.ok);
+        g_shots.dialog = FindDialogWith(sheet, shot.ok);
         if (!g_shots.dialog) {
             if (++g_shots.waited < kDialogTicks)
                 return true;

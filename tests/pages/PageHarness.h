@@ -83,6 +83,9 @@ protected:
     std::wstring Text(int id) const;
     // A string of the module's satellite.
     static std::wstring StringOf(UINT id);
+    // The folder of the test program, where the module, its satellites and the simulator's
+    // programs lie beside it.
+    static std::wstring ProgramFolder();
     static std::wstring ValueOf(const wchar_t* target, const wchar_t* key);
     // Waits until the server has delivered every event, pumping this thread's messages.
     static void Settle();

@@ -6,7 +6,6 @@
 #include "PageHarness.h"
 
 #include <commctrl.h>
-#include <shlwapi.h>
 
 #include <cmath>
 #include <cstdio>
@@ -22,14 +21,6 @@
 #include "tools/ModuleExports.h"
 
 namespace {
-
-std::wstring BinFolder()
-{
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    PathRemoveFileSpecW(path);
-    return path;
-}
 
 // How a control shows a device value.
 enum class Shows {
@@ -199,8 +190,8 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        ASSERT_TRUE(m_demo.Open(BinFolder().c_str())) << "the demo's device";
-        m_module = LoadLibraryW((BinFolder() + L"\\Quennet.dll").c_str());
+        ASSERT_TRUE(m_demo.Open(ProgramFolder().c_str())) << "the demo's device";
+        m_module = LoadLibraryW((ProgramFolder() + L"\\Quennet.dll").c_str());
         ASSERT_NE(nullptr, m_module);
         ASSERT_TRUE(m_pp.Bind(m_module));
     }
@@ -354,27 +345,6 @@ protected:
             EXPECT_EQ(DWORD(OBJ_BITMAP), GetObjectType(image)) << name << ": the bitmap of control " << id;
         }
         return TRUE;
-    }
-
-    // The dialog of this thread, other than the sheet, that holds control id; NULL for none.
-    HWND OpenDialogWith(int id) const
-    {
-        DialogSearch search = {m_sheet, id, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-    struct DialogSearch {
-        HWND sheet;
-        int id;
-        HWND found;
-    };
-    static BOOL CALLBACK MatchDialog(HWND wnd, LPARAM param)
-    {
-        auto* search = reinterpret_cast<DialogSearch*>(param);
-        if (wnd == search->sheet || !IsWindowVisible(wnd) || !GetDlgItem(wnd, search->id))
-            return TRUE;
-        search->found = wnd;
-        return FALSE;
     }
 
     // What the window's controls show besides their values (a list's text is its value):
@@ -591,7 +561,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
             } else {
                 press();
                 Settle();
-                HWND dialog = OpenDialogWith(row.control.id);
+                HWND dialog = FindDialogWith(m_sheet, row.control.id);
                 ASSERT_NE(nullptr, dialog) << name << ": the dialog came up";
                 ActInDialog(dialog, row, shown, look, name);
                 if (row.endpointId) {
