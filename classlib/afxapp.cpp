@@ -9,6 +9,10 @@ namespace {
 
 // The state made current by the innermost open scope on this thread; NULL outside scopes.
 thread_local AFX_MODULE_STATE* t_currentState = nullptr;
+// The resource module of the innermost open resource scope on this thread and the state it
+// was opened for; NULL outside resource scopes.
+thread_local HINSTANCE t_scopedResource = nullptr;
+thread_local AFX_MODULE_STATE* t_scopedState = nullptr;
 
 } // namespace
 
@@ -94,12 +98,27 @@ HINSTANCE AfxGetInstanceHandle()
 
 HINSTANCE AfxGetResourceHandle()
 {
-    return AfxGetModuleState()->m_hCurrentResourceHandle;
+    AFX_MODULE_STATE* state = AfxGetModuleState();
+    return t_scopedResource && t_scopedState == state ? t_scopedResource : state->m_hCurrentResourceHandle;
 }
 
 void AfxSetResourceHandle(HINSTANCE resource)
 {
     AfxGetModuleState()->m_hCurrentResourceHandle = resource;
+}
+
+CResourceScope::CResourceScope(HINSTANCE resource) : m_pPrevState(t_scopedState), m_hPrevResource(t_scopedResource)
+{
+    if (resource) {
+        t_scopedResource = resource;
+        t_scopedState = AfxGetModuleState();
+    }
+}
+
+CResourceScope::~CResourceScope()
+{
+    t_scopedResource = m_hPrevResource;
+    t_scopedState = m_pPrevState;
 }
 
 void AfxTermModule()

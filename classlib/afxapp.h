@@ -66,13 +66,31 @@ private:
 CWinApp* AfxGetApp();
 HINSTANCE AfxGetInstanceHandle();
 // Where dialog templates, strings and other resources of the current module are loaded
-// from; the module itself unless start-up installed a satellite resource file.
+// from; the module itself unless start-up installed a satellite resource file. Inside a
+// resource scope (below), the scope's module.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE resource);
 
+// Resource scope: for the life of the object, AfxGetResourceHandle on this thread answers
+// `resource` for the module state current at its opening, whatever AfxSetResourceHandle
+// sets meanwhile; afterwards the state's own resource module counts again. NULL changes
+// nothing. Nests. A window made from a template handles each message inside one
+// (CWnd::m_hResourceModule).
+class CResourceScope {
+public:
+    explicit CResourceScope(HINSTANCE resource);
+    ~CResourceScope();
+    CResourceScope(const CResourceScope&) = delete;
+    CResourceScope& operator=(const CResourceScope&) = delete;
+
+private:
+    AFX_MODULE_STATE* m_pPrevState;
+    HINSTANCE m_hPrevResource;
+};
+
 // Releases what the class library holds for the calling module (window classes it
 // registered, its activation context, temporary window objects). The DLL start-up calls it
-// when the module is unloaded.
+// when the module is unloaded while the process goes on.
 void AfxTermModule();
 
 // The module's application object: one static instance per module. The DLL start-up runs

@@ -2,6 +2,9 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "afxapp.h"
 #include "afximpl.h"
 
@@ -13,6 +16,66 @@ namespace {
 INT_PTR CALLBACK AfxDialogProc(HWND, UINT, WPARAM, LPARAM)
 {
     return FALSE;
+}
+
+// The keyboard of modeless dialogs. The dialog manager moves the focus (Tab, the arrow
+// keys), presses the default button (Enter), cancels (Esc) and follows access keys only
+// for dialogs whose message loop hands it their messages (IsDialogMessage). A modeless
+// dialog of ours runs in a loop it does not own: the modal loop of a property sheet, which
+// hands it the sheet's messages alone, or a host's. While a top-level modeless dialog of
+// the library exists on a thread, a message hook of that thread hands every keyboard
+// message of such a dialog to the dialog manager as it leaves the queue and leaves the
+// loop a WM_NULL in its place. Messages of other windows (the sheet, modal dialogs,
+// message boxes) pass untouched, so no window's keys are handled twice.
+struct ModelessDialogs {
+    HHOOK hook = nullptr;
+    std::vector<HWND> windows;
+};
+// This thread's, NULL while it has none.
+thread_local ModelessDialogs* t_modeless = nullptr;
+
+LRESULT CALLBACK ModelessKeyboardHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    MSG* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && t_modeless && msg->hwnd && msg->message >= WM_KEYFIRST &&
+        msg->message <= WM_KEYLAST) {
+        HWND dialog = ::GetAncestor(msg->hwnd, GA_ROOT);
+        const std::vector<HWND>& windows = t_modeless->windows;
+        if (dialog && std::find(windows.begin(), windows.end(), dialog) != windows.end() &&
+            ::IsDialogMessageW(dialog, msg)) {
+            msg->message = WM_NULL;
+            msg->wParam = 0;
+            msg->lParam = 0;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void AddModelessDialog(HWND hwnd)
+{
+    if (!t_modeless) {
+        HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, ModelessKeyboardHook, nullptr, GetCurrentThreadId());
+        if (!hook)
+            return;
+        t_modeless = new ModelessDialogs;
+        t_modeless->hook = hook;
+    }
+    std::vector<HWND>& windows = t_modeless->windows;
+    if (std::find(windows.begin(), windows.end(), hwnd) == windows.end())
+        windows.push_back(hwnd);
+}
+
+void RemoveModelessDialog(HWND hwnd)
+{
+    if (!t_modeless || !hwnd)
+        return;
+    std::vector<HWND>& windows = t_modeless->windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), hwnd), windows.end());
+    if (!windows.empty())
+        return;
+    UnhookWindowsHookEx(t_modeless->hook);
+    delete t_modeless;
+    t_modeless = nullptr;
 }
 
 } // namespace
@@ -56,6 +119,12 @@ CDialog::CDialog(LPCWSTR templateName, CWnd* parent) : m_pParentWnd(parent)
     SetTemplate(templateName);
 }
 
+CDialog::~CDialog()
+{
+    // A window that outlives its object leaves the keyboard handling with it.
+    RemoveModelessDialog(m_hWnd);
+}
+
 void CDialog::SetTemplate(LPCWSTR templateName)
 {
     if (templateName == m_lpszTemplateName)
@@ -82,10 +151,11 @@ BOOL CDialog::Create(LPCWSTR templateName, CWnd* parent)
         parent = m_pParentWnd;
     afx_impl::InitCommonControlsOnce();
     m_bModal = FALSE;
+    m_hResourceModule = AfxGetResourceHandle();
     HWND hwnd;
     {
         afx_impl::CreationHook hook(this);
-        hwnd = CreateDialogParamW(AfxGetResourceHandle(), m_lpszTemplateName, parent ? parent->m_hWnd : nullptr,
+        hwnd = CreateDialogParamW(m_hResourceModule, m_lpszTemplateName, parent ? parent->m_hWnd : nullptr,
                                   AfxDialogProc, 0);
     }
     if (!hwnd)
@@ -96,11 +166,14 @@ BOOL CDialog::Create(LPCWSTR templateName, CWnd* parent)
         ::DestroyWindow(hwnd);
         return FALSE;
     }
+    const bool child = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
     // A dialog embedded in a window that draws the theme's dialog texture (a property page
     // in a sheet) draws that texture too, instead of standing out in the plain dialog colour.
-    if ((::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent && parent->m_hWnd &&
-        ::IsThemeDialogTextureEnabled(parent->m_hWnd))
+    if (child && parent && parent->m_hWnd && ::IsThemeDialogTextureEnabled(parent->m_hWnd))
         ::EnableThemeDialogTexture(hwnd, ETDT_ENABLETAB);
+    // An embedded dialog's keys are its top-level window's; a top-level one gets its own.
+    if (!child)
+        AddModelessDialog(hwnd);
     return TRUE;
 }
 
@@ -113,10 +186,11 @@ INT_PTR CDialog::DoModal()
         owner = ::GetAncestor(owner, GA_ROOT);
     afx_impl::InitCommonControlsOnce();
     m_bModal = TRUE;
+    m_hResourceModule = AfxGetResourceHandle();
     INT_PTR result;
     {
         afx_impl::CreationHook hook(this);
-        result = DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName, owner, AfxDialogProc, 0);
+        result = DialogBoxParamW(m_hResourceModule, m_lpszTemplateName, owner, AfxDialogProc, 0);
     }
     m_bModal = FALSE;
     return result;
@@ -128,6 +202,8 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
         *result = OnInitDialog();
         return TRUE;
     }
+    if (message == WM_NCDESTROY)
+        RemoveModelessDialog(m_hWnd);
     return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 

@@ -1,7 +1,8 @@
 // Dialogs and data exchange.
 //
 // CDialog shows a dialog template of the resource module, modeless (Create) or modal
-// (DoModal). When the window is created, OnInitDialog runs data exchange: DoDataExchange
+// (DoModal), and handles its messages with that module as the resource module
+// (CWnd::m_hResourceModule). When the window is created, OnInitDialog runs data exchange: DoDataExchange
 // binds control members to the new window's controls (DDX_Control). Since each binding
 // ends when its control is destroyed, a dialog whose window is destroyed and created again
 // gets its members bound to the new controls.
@@ -29,10 +30,13 @@ public:
     CDialog();
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     explicit CDialog(LPCWSTR templateName, CWnd* parent = nullptr);
+    ~CDialog() override;
 
     // Modeless: creates the window from the template as a child or pop-up of `parent`
     // (the constructor's parent when NULL). FALSE when the template cannot be loaded. A
-    // child of a window with the theme's dialog texture gets that texture as well.
+    // child of a window with the theme's dialog texture gets that texture as well. A pop-up
+    // gets the dialog keyboard (Tab, arrow keys, Enter, Esc, access keys) in whatever
+    // message loop runs on its thread (a property sheet's, a host's) until it is destroyed.
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(LPCWSTR templateName, CWnd* parent = nullptr);
 

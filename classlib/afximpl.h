@@ -11,6 +11,9 @@ namespace afx_impl {
 // and temporary window objects deleted when the module is unloaded.
 void UnregisterWndClasses();
 void DeleteTemporaryWindows();
+// Deletes the calling thread's temporary window objects; the DLL start-up calls it when a
+// thread ends.
+void DeleteThreadTemporaryWindows();
 
 // Loads the common controls (sliders, property sheets) once, before the first dialog or
 // page is created.

@@ -1,6 +1,7 @@
 #include "afxpropsheet.h"
 
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 #include <set>
 
@@ -27,10 +28,28 @@ LivePages& Live()
 // The sheet whose DoModal is running on this thread; its callback finds it here.
 thread_local CPropertySheet* t_sheetInDoModal = nullptr;
 
+// TRUE when a description names the page's own template. A host may keep a copy of a
+// description after its page is gone; a new page, of another kind, may then live at the
+// address that the copy's lParam names.
+bool IsOwnTemplate(const PROPSHEETPAGEW& description, const PROPSHEETPAGEW_V4& own)
+{
+    const bool indirect = (description.dwFlags & PSP_DLGINDIRECT) != 0;
+    if (indirect != ((own.dwFlags & PSP_DLGINDIRECT) != 0))
+        return false;
+    if (indirect)
+        return description.pResource == own.pResource;
+    LPCWSTR theirs = description.pszTemplate;
+    LPCWSTR ours = own.pszTemplate;
+    if (!theirs || !ours || IS_INTRESOURCE(theirs) || IS_INTRESOURCE(ours))
+        return theirs == ours;
+    return std::wcscmp(theirs, ours) == 0;
+}
+
 // The dialog procedure of every page description. A sheet (ours or a host's) creates the
 // page window with the description it holds and passes that copy with WM_INITDIALOG; its
-// lParam names the page object, which then takes the window over. Afterwards every message
-// reaches the object through its window procedure, so nothing else is done here.
+// lParam names the page object, which then takes the window over when the description's
+// template is the page's own. Afterwards every message reaches the object through its
+// window procedure, so nothing else is done here.
 INT_PTR CALLBACK AfxPageDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_INITDIALOG)
@@ -40,8 +59,10 @@ INT_PTR CALLBACK AfxPageDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             return FALSE;
         const PROPSHEETPAGEW* description = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
         CPropertyPage* page = description ? CPropertyPage::FromPageParam(description->lParam) : nullptr;
-        if (!page || page->m_hWnd || !page->SubclassWindow(hwnd))
+        if (!page || !IsOwnTemplate(*description, page->m_psp) || page->m_hWnd || !page->SubclassWindow(hwnd))
             return FALSE;
+        // The page's own template module, which the copy the sheet holds names as well.
+        page->m_hResourceModule = page->m_psp.hInstance;
         // Under a visual theme a sheet gives its pages the texture of a tab's body, but only
         // once they are made; given now, the dialogs a page embeds while it initialises take
         // the same texture (CDialog::Create).

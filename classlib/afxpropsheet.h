@@ -5,7 +5,8 @@
 // that builds the page from a copy of the description. The description's lParam names the
 // page object and its dialog procedure finds the object through it, so the page window
 // reaches the object whichever copy the sheet used. A page may also be created as a plain
-// child dialog (CDialog::Create).
+// child dialog (CDialog::Create). Either way the page handles its messages with the module
+// of its template as the resource module (m_psp.hInstance in a sheet).
 #pragma once
 
 #include <windows.h>

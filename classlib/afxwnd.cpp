@@ -1,6 +1,7 @@
 #include "afxwnd.h"
 
 #include <commctrl.h>
+#include <prsht.h>
 
 #include <cwchar>
 #include <memory>
@@ -16,23 +17,50 @@
 
 namespace {
 
-// Where a subclassed window keeps its own window procedure, so that a window whose object
-// has let go of it while another subclass sits above ours still reaches that procedure.
-const wchar_t kSuperProcProp[] = L"ClassLib.SuperProc";
+LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The property in which a subclassed window keeps its own window procedure, so that a window
+// whose object has let go of it while another subclass sits above ours still reaches that
+// procedure. While a window carries it, our procedure is in the window's chain. The name
+// holds the address of this module's procedure: another module built on the class library
+// keeps a property of its own on the same window.
+LPCWSTR SuperProcProp()
+{
+    static wchar_t name[48];
+    static const bool made =
+        std::swprintf(name, sizeof(name) / sizeof(name[0]), L"ClassLib.SuperProc.%p",
+                      reinterpret_cast<void*>(&AfxWndProc)) > 0;
+    (void)made;
+    return name;
+}
 
 // Windows and their objects. Process-wide, since windows of any thread may be looked up;
 // built on first use and never destroyed, so that objects destroyed during static
 // destruction still find it.
 struct WindowMaps {
+    using Temporaries = std::unordered_map<HWND, std::unique_ptr<CWnd>>;
+
     std::mutex lock;
     std::unordered_map<HWND, CWnd*> permanent;
-    std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
+    // Temporary objects by the thread that asked for them: a thread makes and deletes only
+    // its own, so that no thread deletes an object that another (a device server's callback
+    // thread, the UI thread) is still using.
+    std::unordered_map<DWORD, Temporaries> temporary;
 };
 
 WindowMaps& Maps()
 {
     static WindowMaps* maps = new WindowMaps;
     return *maps;
+}
+
+// Deletes temporary objects; the maps' lock is held. Without a window the objects'
+// destructors leave the maps alone.
+void DeleteTemporaries(WindowMaps::Temporaries& temporaries)
+{
+    for (auto& entry : temporaries)
+        entry.second->m_hWnd = nullptr;
+    temporaries.clear();
 }
 
 struct ClassRegistry {
@@ -51,6 +79,30 @@ ClassRegistry& Classes()
 thread_local MSG t_currentMsg = {};
 // The object waiting for the window that the current creation call makes.
 thread_local CWnd* t_pendingWnd = nullptr;
+// TRUE once this thread has had a temporary object made, so that a thread that never had
+// one does not take the window maps' lock when it ends.
+thread_local bool t_hasTemporaries = false;
+
+// What a message gives when its handler failed (threw), so that the failure turns neither
+// into a success nor into a loop: a failed creation fails the creation; a failed paint
+// validates the window, which would otherwise get WM_PAINT again at once and for ever; a
+// failed apply keeps the sheet open on the page, as a page that refuses the apply does.
+LRESULT ResultOfFailedMessage(HWND hwnd, UINT message, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return -1;
+    case WM_PAINT:
+        ::ValidateRect(hwnd, nullptr);
+        return 0;
+    case WM_NOTIFY: {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        return header && header->code == UINT(PSN_APPLY) ? PSNRET_INVALID_NOCHANGEPAGE : 0;
+    }
+    default:
+        return 0;
+    }
+}
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -58,9 +110,9 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd))
             return AfxCallWndProc(wnd, hwnd, message, wParam, lParam);
         // A window whose object let go of it while our procedure stayed in its chain.
-        WNDPROC super = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kSuperProcProp));
+        WNDPROC super = reinterpret_cast<WNDPROC>(GetPropW(hwnd, SuperProcProp()));
         if (message == WM_NCDESTROY)
-            RemovePropW(hwnd, kSuperProcProp);
+            RemovePropW(hwnd, SuperProcProp());
         return super ? CallWindowProcW(super, hwnd, message, wParam, lParam)
                      : DefWindowProcW(hwnd, message, wParam, lParam);
     } catch (...) {
@@ -114,9 +166,23 @@ void DeleteTemporaryWindows()
 {
     WindowMaps& maps = Maps();
     std::lock_guard<std::mutex> guard(maps.lock);
-    for (auto& entry : maps.temporary)
-        entry.second->m_hWnd = nullptr;
+    for (auto& thread : maps.temporary)
+        DeleteTemporaries(thread.second);
     maps.temporary.clear();
+}
+
+void DeleteThreadTemporaryWindows()
+{
+    if (!t_hasTemporaries)
+        return;
+    t_hasTemporaries = false;
+    WindowMaps& maps = Maps();
+    std::lock_guard<std::mutex> guard(maps.lock);
+    auto own = maps.temporary.find(GetCurrentThreadId());
+    if (own == maps.temporary.end())
+        return;
+    DeleteTemporaries(own->second);
+    maps.temporary.erase(own);
 }
 
 void InitCommonControlsOnce()
@@ -132,6 +198,7 @@ void InitCommonControlsOnce()
 
 LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    CResourceScope resources(wnd->m_hResourceModule);
     MSG saved = t_currentMsg;
     t_currentMsg.hwnd = hwnd;
     t_currentMsg.message = message;
@@ -142,8 +209,7 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     try {
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (...) {
-        // A failed creation message fails the creation; any other message gives 0.
-        result = message == WM_CREATE ? -1 : 0;
+        result = ResultOfFailedMessage(hwnd, message, lParam);
     }
     if (message == WM_NCDESTROY) {
         try {
@@ -176,7 +242,10 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (m_hWnd)
+    // The placement objects (wndTop, ...) name no window and were never bound: they leave
+    // the window maps alone, also when they go at the end of the process, whose lock a
+    // thread that the end killed may hold.
+    if (m_hWnd && this != &wndTop && this != &wndBottom && this != &wndTopMost && this != &wndNoTopMost)
         ReleaseWindow(m_hWnd);
 }
 
@@ -199,14 +268,17 @@ CWnd* CWnd::FromHandle(HWND hwnd)
     auto permanent = maps.permanent.find(hwnd);
     if (permanent != maps.permanent.end())
         return permanent->second;
-    auto temporary = maps.temporary.find(hwnd);
-    if (temporary != maps.temporary.end())
+    WindowMaps::Temporaries& own = maps.temporary[GetCurrentThreadId()];
+    t_hasTemporaries = true;
+    auto temporary = own.find(hwnd);
+    if (temporary != own.end())
         return temporary->second.get();
-    // Temporary objects of windows that no longer exist go before a new one is added.
-    for (auto entry = maps.temporary.begin(); entry != maps.temporary.end();) {
+    // This thread's temporary objects of windows that no longer exist go before a new one
+    // is added.
+    for (auto entry = own.begin(); entry != own.end();) {
         if (!::IsWindow(entry->first)) {
             entry->second->m_hWnd = nullptr;
-            entry = maps.temporary.erase(entry);
+            entry = own.erase(entry);
         } else {
             ++entry;
         }
@@ -214,7 +286,7 @@ CWnd* CWnd::FromHandle(HWND hwnd)
     auto wnd = std::make_unique<CWnd>();
     wnd->m_hWnd = hwnd;
     CWnd* result = wnd.get();
-    maps.temporary.emplace(hwnd, std::move(wnd));
+    own.emplace(hwnd, std::move(wnd));
     return result;
 }
 
@@ -230,10 +302,15 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
     }
     m_hWnd = hwnd;
     WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
-    if (current == AfxWndProc) {
-        m_pfnSuper = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kSuperProcProp));
+    WNDPROC forwarded = reinterpret_cast<WNDPROC>(GetPropW(hwnd, SuperProcProp()));
+    if (current == AfxWndProc || forwarded) {
+        // Our procedure is in the window's chain already: on top, or below a subclass that
+        // another component put there while an earlier object was bound. This object takes
+        // that place; a second copy of our procedure on top would forward to the foreign
+        // subclass, which forwards to ours again, round and round.
+        m_pfnSuper = forwarded;
     } else {
-        SetPropW(hwnd, kSuperProcProp, reinterpret_cast<HANDLE>(current));
+        SetPropW(hwnd, SuperProcProp(), reinterpret_cast<HANDLE>(current));
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc));
         m_pfnSuper = current;
     }
@@ -287,7 +364,7 @@ void CWnd::ReleaseWindow(HWND hwnd)
     if (m_pfnSuper && ::IsWindow(hwnd) &&
         GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(AfxWndProc)) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        RemovePropW(hwnd, kSuperProcProp);
+        RemovePropW(hwnd, SuperProcProp());
     }
     if (m_hWnd == hwnd)
         m_hWnd = nullptr;

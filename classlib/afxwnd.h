@@ -27,6 +27,11 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
+    // The module the window's template came from (set when a dialog or page window is made
+    // from one), NULL for other windows. The window handles its messages inside a resource
+    // scope of it: the strings it loads and the dialogs it opens come from where its
+    // template came from, even once the module's resource module has changed.
+    HINSTANCE m_hResourceModule = nullptr;
 
     // The window handle, NULL without a window. Test a CWnd pointer that may be NULL first:
     // this is a member like any other.

@@ -4,10 +4,14 @@
 // On load: the module becomes its own instance and resource module, then the application
 // object's InitInstance runs; FALSE runs ExitInstance and fails the load. On unload:
 // ExitInstance runs (once, and only after a successful InitInstance), then the class
-// library releases what it holds for the module. No exception leaves DllMain.
+// library releases what it holds for the module, unless the process is ending: the system
+// then takes everything back itself, and the library's locks may be held by threads that
+// the end of the process killed midway. When a thread ends, the library deletes the
+// temporary window objects it made for that thread. No exception leaves DllMain.
 #include <windows.h>
 
 #include "afxapp.h"
+#include "afximpl.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ BOOL ProcessAttach(HINSTANCE instance)
     return TRUE;
 }
 
-void ProcessDetach()
+void ProcessDetach(bool processEnding)
 {
     if (g_appRunning) {
         g_appRunning = false;
@@ -56,18 +60,22 @@ void ProcessDetach()
             }
         }
     }
-    AfxTermModule();
+    if (!processEnding)
+        AfxTermModule();
 }
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     try {
         if (reason == DLL_PROCESS_ATTACH)
             return ProcessAttach(instance);
+        // `reserved` is not NULL when the process is ending, NULL for FreeLibrary.
         if (reason == DLL_PROCESS_DETACH)
-            ProcessDetach();
+            ProcessDetach(reserved != nullptr);
+        if (reason == DLL_THREAD_DETACH)
+            afx_impl::DeleteThreadTemporaryWindows();
     } catch (...) {
         return FALSE;
     }

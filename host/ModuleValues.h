@@ -16,7 +16,8 @@ void SetModuleInstance(HINSTANCE instance);
 LANGID GetLanguageInEffect();
 void SetLanguageInEffect(LANGID language);
 
-// The satellite resource file the module loaded itself (operating-system major version 5
-// only); NULL when none is loaded.
+// The satellite resource file the module loaded itself: always on operating-system major
+// version 5, on later versions only where the system's resource loader selects none (see
+// Satellite.h); NULL when none is loaded.
 HMODULE GetSatelliteModule();
 void SetSatelliteModule(HMODULE satellite);

@@ -109,6 +109,12 @@ CPropertyPage* MakeAndInit(const PageKind& kind, IUnknown* device, IUnknown* end
     return page;
 }
 
+HMODULE SatelliteOf(CPropertyPage* page)
+{
+    auto entry = g_heldSatellites.find(page);
+    return entry == g_heldSatellites.end() ? nullptr : entry->second;
+}
+
 void DestroyPage(CPropertyPage* page)
 {
     if (!page)

@@ -90,6 +90,10 @@ bool AnyPageExcept(DWORD flag);
 // (out of memory), the page being made is destroyed and the exception passed on.
 CPropertyPage* MakeAndInit(const PageKind& kind, IUnknown* device, IUnknown* endpoint, int* result);
 
+// The satellite that a page made by MakeAndInit holds (its template's); NULL when its
+// resources are the module's own, or for a page made elsewhere.
+HMODULE SatelliteOf(CPropertyPage* page);
+
 // Deletes a page (through its virtual destructor) and lets go of the satellite that a page
 // made by MakeAndInit holds. The page must be in no sheet. NULL does nothing.
 void DestroyPage(CPropertyPage* page);

@@ -52,8 +52,9 @@ BOOL CQuennetApp::InitInstance()
             return FALSE;
         }
     } else if (major >= 6 && !LoaderReachesSatellite(m_hInstance)) {
-        // The loader selects no satellite: the module takes its own, as on version 5. A
-        // missing one does not stop the module here; the module then serves resources.
+        // The loader selects no satellite: the module takes its own (en-US when the
+        // language's is missing). None at all does not stop the module here; the module then
+        // serves resources.
         InstallSatellite(GetLanguageInEffect());
     }
     return CWinApp::InitInstance();
@@ -80,8 +81,12 @@ BOOL SetModuleLanguage(LANGID language)
     if (CUILanguage::GetOSMajorVersion() >= 6) {
         CUILanguage::SetThreadLanguage(language);
         SetLanguageInEffect(language);
-        if (LoaderReachesSatellite(GetModuleInstance()))
+        if (LoaderReachesSatellite(GetModuleInstance())) {
+            // The loader serves the new language through the module: a satellite that the
+            // module loaded itself for an earlier one goes (pages built from it keep it).
+            ReleaseSatellite();
             return TRUE;
+        }
     }
     // Resources come from the module itself until the new satellite is in place; a failed
     // load leaves them there. Pages built from the old satellite keep it until they go.

@@ -23,9 +23,15 @@ BOOL InstallSatellite(LANGID language)
 {
     ReleaseSatellite();
     wchar_t folder[MAX_PATH];
+    if (!GetModuleDirectory(GetModuleInstance(), folder, MAX_PATH))
+        return FALSE;
     HMODULE satellite = nullptr;
-    if (!GetModuleDirectory(GetModuleInstance(), folder, MAX_PATH) ||
-        CUILanguage::LoadSatelliteFile(language, &satellite, folder) != 1)
+    int loaded = CUILanguage::LoadSatelliteFile(language, &satellite, folder);
+    // From version 6 on the module stands in for the system's resource loader, which falls
+    // back to the ultimate fallback language of the module's MUI record.
+    if (loaded != 1 && CUILanguage::GetOSMajorVersion() >= 6)
+        loaded = CUILanguage::LoadSatelliteFile(CUILanguage::kFallbackLanguage, &satellite, folder);
+    if (loaded != 1)
         return FALSE;
     SetSatelliteModule(satellite);
     AfxSetResourceHandle(satellite);

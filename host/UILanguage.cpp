@@ -39,7 +39,6 @@ const PrimaryLanguage kPrimaryLanguages[] = {
     {0x11, 1041}, {0x12, 1042}, {0x13, 1043}, {0x16, 1046},
 };
 
-const LANGID kFallbackLanguage = 1033;
 const LANGID kChineseHongKong = 3076;
 const LANGID kChineseTraditional = 1028;
 const LANGID kSpanishModern = 3082;
@@ -70,7 +69,7 @@ LANGID ToModuleLanguage(LANGID language)
     BYTE primary = static_cast<BYTE>(language & 0xFF);
     for (const PrimaryLanguage& p : kPrimaryLanguages)
         if (p.primary == primary) return p.language;
-    return kFallbackLanguage;
+    return CUILanguage::kFallbackLanguage;
 }
 
 // "Lang" of an open language key; only a 4-byte value counts.
@@ -242,7 +241,7 @@ int CUILanguage::LoadSatelliteMUIForLanguage(LPCWSTR modulePath, LANGID language
     HMODULE satellite = loadMui(modulePath, kMuiLanguageName, language);
     if (satellite && satellite == self) {
         freeMui(satellite);
-        satellite = loadMui(modulePath, kMuiLanguageName, kFallbackLanguage);
+        satellite = loadMui(modulePath, kMuiLanguageName, CUILanguage::kFallbackLanguage);
         if (satellite && satellite == self) {
             freeMui(satellite);
             return 2;

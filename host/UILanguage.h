@@ -2,8 +2,9 @@
 //
 // Dialogs and strings live in "<culture>\Quennet.dll.mui" beside the module, one folder per
 // culture of the table in UILanguage.cpp. On operating-system major version 6 and later the
-// module only sets the thread's UI language and the system's resource loader picks the
-// satellite; on major version 5 the module loads the satellite itself.
+// module sets the thread's UI language and the system's resource loader picks the
+// satellite, unless it selects none: the module then loads the satellite itself, as it
+// always does on major version 5 (Satellite.h).
 #pragma once
 
 #include <windows.h>
@@ -60,6 +61,9 @@ public:
     static int FreeSatelliteMUI(HMODULE satellite);
 
     static const wchar_t kSatelliteFileName[];
+    // English (en-US): the language of a language the module has no culture for, and the
+    // ultimate fallback that the module's MUI record names.
+    static const LANGID kFallbackLanguage = 1033;
 
     // Test seams: the tests run as version-5 programs and must not disturb the real
     // setting while other test processes load the module.

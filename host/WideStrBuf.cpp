@@ -11,6 +11,11 @@ CWideStrBuf::CWideStrBuf(int size)
     m_data[0] = L'\0';
 }
 
+CWideStrBuf::CWideStrBuf(const char* text)
+{
+    Assign(text);
+}
+
 CWideStrBuf::~CWideStrBuf()
 {
     Free();

@@ -13,6 +13,8 @@ public:
     CWideStrBuf() = default;
     // Room for `size` characters plus the terminator, holding "".
     explicit CWideStrBuf(int size);
+    // An empty holder filled with Assign(text): empty still when Assign refuses the text.
+    explicit CWideStrBuf(const char* text);
     ~CWideStrBuf();
     CWideStrBuf(const CWideStrBuf&) = delete;
     CWideStrBuf& operator=(const CWideStrBuf&) = delete;

@@ -100,6 +100,24 @@ void AddEncoderFamily(DWORD flags, IUnknown* device, IUnknown* endpoint, bool* a
     }
 }
 
+// The first page of the sheet whose template can be found, from the resource module and
+// template its description names; NULL when there is none. The system's sheet leaves out a
+// page without its template, and with every page left out it shows a frame that neither OK
+// nor closing ends.
+CPropertyPage* FirstPageWithTemplate(const CPropertySheet& sheet)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        CPropertyPage* page = sheet.GetPage(i);
+        const PROPSHEETPAGEW_V4& psp = page->GetPSP();
+        bool found = (psp.dwFlags & PSP_DLGINDIRECT)
+                         ? psp.pResource != nullptr
+                         : FindResourceW(psp.hInstance, psp.pszTemplate, RT_DIALOG) != nullptr;
+        if (found)
+            return page;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" {
@@ -162,9 +180,13 @@ BOOL WINAPI PPDoModal()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     try {
-        // A sheet without pages is not shown: it would be an empty frame (or, with some
-        // common-controls versions, a modal loop that never ends).
-        if (theApp.m_pSheet && theApp.m_pSheet->GetPageCount() > 0) {
+        // Only a sheet with a page that can be shown is shown: without one it would be an
+        // empty frame, or a modal loop that never ends (the pages of a PPInit made while the
+        // module served its own resources have no templates).
+        if (CPropertyPage* first = theApp.m_pSheet ? FirstPageWithTemplate(*theApp.m_pSheet) : nullptr) {
+            // The sheet speaks the language of its pages, which keep the satellite they were
+            // built from when PPSetLanguage has changed the module's since.
+            CResourceScope resources(SatelliteOf(first));
             theApp.m_bActive = TRUE;
             theApp.m_pSheet->DoModal();
             theApp.m_bActive = FALSE;

@@ -1,6 +1,7 @@
 #include "pages/EncoderOutputDlg.h"
 
 #include "device/coreaudio/EndpointProperty.h"
+#include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
 
 BEGIN_MESSAGE_MAP(CEncoderOutputDlg, CDialog)
@@ -45,6 +46,16 @@ BOOL CEncoderOutputDlg::Init(IUnknown* device, IUnknown* endpoint, CEncoder* enc
     kept->AddRef();
     m_kept = CComRef<IUnknown>(kept);
     m_bKeptEndpoint = endpoint != nullptr;
+    return TRUE;
+}
+
+BOOL CEncoderOutputDlg::Open(CWnd* parent)
+{
+    if (m_hWnd)
+        DestroyWindow();
+    if (!Create(m_kind.templateId, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
     return TRUE;
 }
 
@@ -104,7 +115,8 @@ void CEncoderOutputDlg::OnOK()
 
 LRESULT CEncoderOutputDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == *m_kind.monitorStatusMsg)
+    // 0 until a hidden window of the class has registered the message: WM_NULL is none.
+    if (message == *m_kind.monitorStatusMsg && message != 0)
         UpdateControls(wParam, lParam);
     return CDialog::WindowProc(message, wParam, lParam);
 }
@@ -148,22 +160,23 @@ void CEncoderOutputDlg::OnSelChange()
 {
     if (!m_pEncoder)
         return;
-    // The output that encodes now: the first that reports an encoder, or the first whose
-    // state the model does not report.
-    int encoding = 0;
-    DWORD flags = 0;
-    while (m_pEncoder->GetEncoderState(encoding, &flags, nullptr) && flags == 0)
-        ++encoding;
+    // Where the dialog's encoder runs now, on whichever outputs.
+    std::vector<int> encoding = EncodingOutputs(*m_pEncoder, m_kind.encoder);
     int selection = m_list.GetCurSel();
-    if (selection == encoding)
+    if (encoding == std::vector<int>{selection})
+        return;
+    // The encoding moves: off where it runs first (in device mode nothing else switches it
+    // off there), then on the output chosen. An output that does not go off keeps it.
+    if (!encoding.empty() &&
+        SwitchEncodingOff(*m_pEncoder, encoding.front(), m_kind.encoder, m_hWnd) != ENCODER_SWITCHED)
         return;
     if (m_pEncoder->SetEncoder(selection, m_kind.encoder, m_hWnd) == ENCODER_SWITCHED) {
         m_nSelection = selection;
         return;
     }
     // Refused: the output that was encoding takes the stream back.
-    if (flags != 0) {
-        m_pEncoder->SetEncoder(encoding, m_kind.encoder, m_hWnd);
+    if (!encoding.empty()) {
+        m_pEncoder->SetEncoder(encoding.front(), m_kind.encoder, m_hWnd);
         m_status.SetWindowText(L"");
     }
 }

@@ -5,7 +5,8 @@
 //
 // A dialog lists the outputs that the owner page's encoder model found for its encoder,
 // selects the output that encodes and shows a status text; picking another output moves
-// the encoding there at once. It is modeless: the owner makes the object, calls Init with
+// the encoding there at once (off where it ran, then on there; when nothing encodes, the
+// pick switches it on there). It is modeless: the owner makes the object, calls Init with
 // its device, endpoint and encoder model (which stays the owner's), and for each opening
 // destroys any old window, creates the dialog from its template with itself as parent and
 // shows it. The dialog keeps itself current from device events, Core Audio endpoint
@@ -53,6 +54,11 @@ public:
     // when both objects or the model are missing, and when the twin needs its wrapper and
     // it does not attach.
     BOOL Init(IUnknown* device, IUnknown* endpoint, CEncoder* encoder);
+
+    // Opens the dialog as its owner page does at each press of its button: destroys the
+    // window it has, creates it again from its template with parent as its parent and
+    // shows it. FALSE when the window cannot be created.
+    BOOL Open(CWnd* parent);
 
     // The output selected (*selection as a signed index, -1 for none): the list's selection
     // while the window exists, else the kept selection. FALSE for a NULL pointer.

@@ -10,6 +10,7 @@
 #include "host/RegApi.h"
 #include "pages/common/EncoderOutputList.h"
 #include "pages/common/EncoderStatus.h"
+#include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
@@ -242,46 +243,47 @@ void CPPEncodeDDL::OnEnable()
 {
     if (!m_hWnd || !m_pEncoder)
         return;
+    if (m_enable.GetCheck() == BST_CHECKED)
+        SwitchOn();
+    else
+        SwitchOff();
+}
+
+void CPPEncodeDDL::SwitchOn()
+{
     CString key = BackupKey();
-    if (m_enable.GetCheck() == BST_CHECKED) {
-        SwapSpeakerConfig(key, TRUE);
-        SwapDecoderStates(key, TRUE);
-        bool saved = DecoderBackupsStored(key);
-        DWORD result = m_pEncoder->SetEncoder(m_nOutput, ENCODER_DDL, m_hWnd);
-        m_pEncoder->DeselectNeoPCUpmix();
-        if (result != ENCODER_SWITCHED) {
-            RestoreSaved(key, saved);
-            ShowStatus(result);
-            m_enable.SetCheck(BST_UNCHECKED);
-        }
-        return;
+    SwapSpeakerConfig(key, TRUE);
+    SwapDecoderStates(key, TRUE);
+    DWORD result = m_pEncoder->SetEncoder(m_nOutput, ENCODER_DDL, m_hWnd);
+    m_pEncoder->DeselectNeoPCUpmix();
+    if (result != ENCODER_SWITCHED) {
+        RestoreSaved(key);
+        ShowStatus(result);
+        m_enable.SetCheck(BST_UNCHECKED);
     }
-    bool saved = DecoderBackupsStored(key);
-    DWORD result = m_pEncoder->SetEncoder(m_nOutput, 0, m_hWnd);
+}
+
+bool CPPEncodeDDL::SwitchOff()
+{
+    CString key = BackupKey();
+    DWORD result = SwitchEncodingOff(*m_pEncoder, m_nOutput, ENCODER_DDL, m_hWnd);
     if (result != ENCODER_SWITCHED) {
         ShowStatus(result);
         m_enable.SetCheck(BST_CHECKED);
-        return;
+        return false;
     }
     m_status.SetWindowText(L"");
-    RestoreSaved(key, saved);
+    RestoreSaved(key);
+    return true;
 }
 
-bool CPPEncodeDDL::DecoderBackupsStored(const CString& key) const
+void CPPEncodeDDL::RestoreSaved(const CString& key)
 {
-    return !m_pEncoder->IsBackupMissing(BACKUP_DOLBYDECODE, key) || !m_pEncoder->IsBackupMissing(BACKUP_DTSDECODE, key);
-}
-
-void CPPEncodeDDL::RestoreSaved(const CString& key, bool savedBefore)
-{
-    SwapSpeakerConfig(key, FALSE);
     // On a digital endpoint (and on a device alone without Core Audio) the page's backup key
-    // is the encoder model's own: a switch-off, or a monitoring that failed to start, may
-    // then have put the decoder switches back already and deleted their backups. Restoring
-    // once more would find none and switch both decoders off. Backups that were missing
-    // before the switch are restored as they are (both decoders off).
-    if (!savedBefore || DecoderBackupsStored(key))
-        SwapDecoderStates(key, FALSE);
+    // is the encoder model's own, whose switch may have put everything back already; what is
+    // no longer saved is left as it is.
+    SwapSpeakerConfig(key, FALSE);
+    SwapDecoderStates(key, FALSE);
 }
 
 void CPPEncodeDDL::OnOutputSelChange()
@@ -289,18 +291,23 @@ void CPPEncodeDDL::OnOutputSelChange()
     if (!m_hWnd)
         return;
     // The output chosen is the one the box switches from now on. While encoding runs the
-    // choice moves it there; while it is off a choice only names the output, since
-    // switching off again would put back decoder settings that were never saved.
+    // choice moves it there: off where it runs, which puts the user's settings back, then on
+    // the output chosen, which saves them again. While it is off a choice only names the
+    // output.
     int selection = m_outputs.GetCurSel();
     if (selection >= 0)
         m_nOutput = selection;
-    if (m_enable.GetCheck() == BST_CHECKED)
-        OnEnable();
+    if (!m_pEncoder || m_enable.GetCheck() != BST_CHECKED ||
+        EncodingOutputs(*m_pEncoder, ENCODER_DDL) == std::vector<int>{m_nOutput})
+        return;
+    if (SwitchOff())
+        SwitchOn();
 }
 
 LRESULT CPPEncodeDDL::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CCallbackWndDDL::s_uMonitorStatusMsg)
+    // 0 until a hidden window of the class has registered the message: WM_NULL is none.
+    if (message == CCallbackWndDDL::s_uMonitorStatusMsg && message != 0)
         UpdateControls(wParam, lParam);
     else if (message == WM_LBUTTONUP && ClickOnControl(*this, m_logo, lParam))
         OnLogoClick();

@@ -112,12 +112,17 @@ private:
     // The digital endpoint's id with Core Audio ("" without a digital endpoint), the device
     // name without.
     CString BackupKey() const;
-    // Whether decoder switches are saved under key.
-    bool DecoderBackupsStored(const CString& key) const;
+    // Saves the speaker mode and the decoder switches under the backup key, changes them
+    // for encoding and switches the kept output on; a failure puts them back, shows why and
+    // unchecks the box.
+    void SwitchOn();
+    // Switches Dolby Digital Live off on every output that encodes it (the kept output when
+    // none reports it) and puts back what is saved under the backup key; a failure shows why
+    // and checks the box again (false).
+    bool SwitchOff();
     // After a switch-off or a failed switch-on: puts back the speaker mode and the decoder
-    // switches saved under key, unless the model's own switch put the decoders back already
-    // (savedBefore: decoder backups were stored before that switch, and are gone now).
-    void RestoreSaved(const CString& key, bool savedBefore);
+    // switches saved under key.
+    void RestoreSaved(const CString& key);
     void OnLogoClick();
 
     CButton m_enable;

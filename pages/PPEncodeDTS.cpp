@@ -8,7 +8,7 @@
 #include "device/moxel/MoxelIds.h"
 #include "device/moxel/MoxelWalk.h"
 #include "pages/common/EncoderStatus.h"
-#include "pages/common/EncoderSwitchOff.h"
+#include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
@@ -224,17 +224,11 @@ BOOL CPPEncodeDTS::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd || !m_pEncoder)
         return FALSE;
-    bool encoding = false;
-    DWORD flags = 0;
-    for (int i = 0; m_pEncoder->GetEncoderState(i, &flags, nullptr); ++i) {
-        if (flags & ENCODER_DTSI) {
-            encoding = true;
-            m_enable.SetCheck(BST_CHECKED);
-            m_outputLabel.EnableWindow(TRUE);
-            m_outputButton.EnableWindow(TRUE);
-        }
-    }
-    if (!encoding) {
+    if (RunningEncoders(*m_pEncoder) & ENCODER_DTSI) {
+        m_enable.SetCheck(BST_CHECKED);
+        m_outputLabel.EnableWindow(TRUE);
+        m_outputButton.EnableWindow(TRUE);
+    } else {
         m_enable.SetCheck(BST_UNCHECKED);
         for (CWnd* control : {static_cast<CWnd*>(&m_neoPCButton), static_cast<CWnd*>(&m_outputButton),
                               static_cast<CWnd*>(&m_outputLabel), static_cast<CWnd*>(&m_neoPCLabel)})
@@ -272,18 +266,14 @@ void CPPEncodeDTS::OnEnable()
     } else {
         DWORD selection = DWORD(-1);
         m_pChooser->GetSelection(&selection);
-        int chosen = int(selection);
-        DWORD count = m_pEncoder->GetDTSOutputCount();
-        if (count == 0 || chosen >= 0) {
-            DWORD result = m_pEncoder->SetEncoder(count == 0 ? 0 : chosen, ENCODER_DTSI, m_hWnd);
-            if (result != ENCODER_SWITCHED)
-                ShowStatus(result);
-        } else {
-            // Nothing chosen: the first output that takes the encoding; no word when none does.
-            switched = false;
-            for (int i = 0; i < int(m_pEncoder->GetDTSOutputCount()) && !switched; ++i)
-                switched = m_pEncoder->SetEncoder(i, ENCODER_DTSI, m_hWnd) == ENCODER_SWITCHED;
-        }
+        bool trial = false;
+        DWORD result = SwitchEncodingOn(*m_pEncoder, int(selection), ENCODER_DTSI, m_hWnd, &trial);
+        // A switch on the output chosen tells the Neo:PC dialog whatever its result; a trial
+        // over the outputs only when one took it, and shows no word when none did.
+        if (trial)
+            switched = result == ENCODER_SWITCHED;
+        else if (result != ENCODER_SWITCHED)
+            ShowStatus(result);
     }
     if (switched && m_pNeoPCDlg && m_pNeoPCDlg->GetSafeHwnd())
         m_pNeoPCDlg->PostMessage(WM_NEOPC_REFRESH, 0, 0);
@@ -307,12 +297,8 @@ void CPPEncodeDTS::OnNeoPCSettings()
 
 void CPPEncodeDTS::OnDTSSettings()
 {
-    if (!m_hWnd || !m_pChooser)
-        return;
-    if (m_pChooser->GetSafeHwnd())
-        m_pChooser->DestroyWindow();
-    if (m_pChooser->Create(IDD_DTSI_OUTPUT, this))
-        m_pChooser->ShowWindow(SW_SHOW);
+    if (m_hWnd && m_pChooser)
+        m_pChooser->Open(this);
 }
 
 void CPPEncodeDTS::ShowStatus(DWORD code)

@@ -48,9 +48,10 @@ public:
     // none), captioned with the page's title or, without one, the sheet's caption.
     void ShowStatus(DWORD code);
 
-    // Shows whether an output encodes: the check box, the chooser's button while it does,
-    // the Neo:PC button while it does and the model knows a Neo:PC output. FALSE (nothing
-    // changes) without a window or a model, and when source is the page's own window.
+    // Shows whether an output encodes, asked of every output: the check box, the chooser's
+    // button while it does, the Neo:PC button while it does and the model knows a Neo:PC
+    // output. FALSE (nothing changes) without a window or a model, and when source is the
+    // page's own window.
     BOOL UpdateControls(WPARAM source, LPARAM value);
 
     // Device events: the monitoring status (2058 with value 0 or 0x80000003) posts the

@@ -5,7 +5,7 @@
 
 #include "device/coreaudio/EndpointProperty.h"
 #include "pages/common/EncoderStatus.h"
-#include "pages/common/EncoderSwitchOff.h"
+#include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
 #include "pages/common/PageHelp.h"
 #include "resources/resource.h"
@@ -178,10 +178,7 @@ BOOL CPPEncoder::UpdateControls(WPARAM source, LPARAM)
 {
     if (!m_hWnd || reinterpret_cast<HWND>(source) == m_hWnd || !m_pEncoder)
         return FALSE;
-    DWORD found = 0;
-    DWORD flags = 0;
-    for (int i = 0; m_pEncoder->GetEncoderState(i, &flags, nullptr); ++i)
-        found |= flags & ENCODER_BOTH;
+    DWORD found = RunningEncoders(*m_pEncoder);
     if (found & ENCODER_DDL) {
         m_ddl.SetCheck(BST_CHECKED);
         m_off.SetCheck(BST_UNCHECKED);
@@ -234,28 +231,22 @@ void CPPEncoder::OnEncoderOff()
     UpdateControls(0, 0);
 }
 
-void CPPEncoder::SwitchOn(CEncoderOutputDlg* dialog, DWORD (CEncoder::*count)(), DWORD encoder)
+void CPPEncoder::SwitchOn(CEncoderOutputDlg* dialog, DWORD encoder)
 {
+    // The radios are one choice: the other encoder goes off wherever it runs (in device mode
+    // nothing else switches it off on another output).
+    DWORD other = ENCODER_BOTH & ~encoder;
+    std::vector<int> running = EncodingOutputs(*m_pEncoder, other);
+    if (!running.empty())
+        SwitchEncodingOff(*m_pEncoder, running.front(), other, m_hWnd);
     DWORD kept = 0;
     if (dialog)
         dialog->GetSelection(&kept);
-    int selection = int(kept);
-    if ((m_pEncoder.get()->*count)() == 0)
-        selection = 0;
-    if (selection < 0) {
-        // No output kept: the first that takes the encoding; no word when none does.
-        for (int i = 0; i < int((m_pEncoder.get()->*count)()); ++i) {
-            if (m_pEncoder->SetEncoder(i, encoder, m_hWnd) == ENCODER_SWITCHED) {
-                m_off.SetWindowText(Loaded(IDS_ENCODER_OFF));
-                break;
-            }
-        }
-        return;
-    }
-    DWORD result = m_pEncoder->SetEncoder(selection, encoder, m_hWnd);
+    bool trial = false;
+    DWORD result = SwitchEncodingOn(*m_pEncoder, int(kept), encoder, m_hWnd, &trial);
     if (result == ENCODER_SWITCHED)
         m_off.SetWindowText(Loaded(IDS_ENCODER_OFF));
-    else
+    else if (!trial)
         ShowStatus(result);
 }
 
@@ -265,7 +256,7 @@ void CPPEncoder::OnDolbyDigitalLive()
         return;
     CWaitCursor wait;
     CloseDialogs();
-    SwitchOn(m_pDDLDlg.get(), &CEncoder::GetDDLOutputCount, ENCODER_DDL);
+    SwitchOn(m_pDDLDlg.get(), ENCODER_DDL);
     m_pEncoder->DeselectNeoPCUpmix();
     UpdateControls(0, 0);
 }
@@ -276,28 +267,20 @@ void CPPEncoder::OnDTSInteractive()
         return;
     CWaitCursor wait;
     CloseDialogs();
-    SwitchOn(m_pDTSDlg.get(), &CEncoder::GetDTSOutputCount, ENCODER_DTSI);
+    SwitchOn(m_pDTSDlg.get(), ENCODER_DTSI);
     UpdateControls(0, 0);
 }
 
 void CPPEncoder::OnDDLSettings()
 {
-    if (!m_hWnd || !m_pDDLDlg)
-        return;
-    if (m_pDDLDlg->GetSafeHwnd())
-        m_pDDLDlg->DestroyWindow();
-    if (m_pDDLDlg->Create(IDD_DDL_OUTPUT, this))
-        m_pDDLDlg->ShowWindow(SW_SHOW);
+    if (m_hWnd && m_pDDLDlg)
+        m_pDDLDlg->Open(this);
 }
 
 void CPPEncoder::OnDTSInteractiveSettings()
 {
-    if (!m_hWnd || !m_pDTSDlg)
-        return;
-    if (m_pDTSDlg->GetSafeHwnd())
-        m_pDTSDlg->DestroyWindow();
-    if (m_pDTSDlg->Create(IDD_DTSI_OUTPUT, this))
-        m_pDTSDlg->ShowWindow(SW_SHOW);
+    if (m_hWnd && m_pDTSDlg)
+        m_pDTSDlg->Open(this);
 }
 
 void CPPEncoder::OnNeoPCSettings()
@@ -339,7 +322,12 @@ DWORD CPPEncoder::Restore(DWORD, DWORD)
 {
     if (!m_pEncoder)
         return 0;
-    return SwitchEncodingOff(*m_pEncoder, -1, ENCODER_BOTH, m_hWnd);
+    DWORD result = SwitchEncodingOff(*m_pEncoder, -1, ENCODER_BOTH, m_hWnd);
+    // The radios show what the host switched off: no device event tells the page of it, and
+    // the monitoring library's word of it names the page's window, which the page takes for
+    // the echo of its own switch.
+    UpdateControls(0, 0);
+    return result;
 }
 
 LRESULT CPPEncoder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -39,19 +39,21 @@ public:
     // Interactive, whose own page takes this one's place. 0: no encoder, the model cannot
     // take the objects, or Core Audio but no endpoint from the host.
     DWORD Init(IUnknown* device, IUnknown* endpoint);
-    // Switches encoding off; 0 when that worked (or there was nothing to switch off), the
-    // model's failure code otherwise, 0 without a model.
+    // Switches encoding off wherever it runs, and the radios show it; 0 when that worked
+    // (or there was nothing to switch off), the model's failure code otherwise, 0 without a
+    // model.
     DWORD Restore(DWORD value1, DWORD value2);
 
     // The "off" radio shows its caption, " (", the text of a switching result and ")"
     // (nothing changes for results that show none).
     void ShowStatus(DWORD code);
 
-    // Shows the model's state: Dolby Digital Live when an output encodes it (also when
-    // another encodes DTS Interactive), else DTS Interactive when an output encodes that,
-    // else off; the settings buttons of the encoder shown, and the Neo:PC button while DTS
-    // Interactive is shown and the model knows a Neo:PC output. FALSE (nothing changes)
-    // without a window or a model, and when source is the page's own window.
+    // Shows the model's state, asked of every output: Dolby Digital Live when an output
+    // encodes it (also when another encodes DTS Interactive), else DTS Interactive when an
+    // output encodes that, else off; the settings buttons of the encoder shown, and the
+    // Neo:PC button while DTS Interactive is shown and the model knows a Neo:PC output.
+    // FALSE (nothing changes) without a window or a model, and when source is the page's
+    // own window.
     BOOL UpdateControls(WPARAM source, LPARAM value);
 
     // Device events of the maker's device enumerator (without Core Audio): the monitoring
@@ -91,9 +93,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Switches the encoder (16 or 32) on: on the output its dialog keeps, else on the
-    // first output that takes it (no word when none does).
-    void SwitchOn(CEncoderOutputDlg* dialog, DWORD (CEncoder::*count)(), DWORD encoder);
+    // Switches the other encoder off wherever it runs, then the encoder (16 or 32) on: on
+    // the output its dialog keeps, else on the first output that takes it (no word when
+    // none does).
+    void SwitchOn(CEncoderOutputDlg* dialog, DWORD encoder);
     // Closes the windows of the three dialogs.
     void CloseDialogs();
 

@@ -80,7 +80,8 @@
 //       A part of the graph (default name "Part <local id>"). to= lists the parts the
 //       signal goes to next: EnumPartsOutgoing gives them in that order, and
 //       EnumPartsIncoming of a part gives the parts whose to= names it, in statement order;
-//       a part without such neighbours answers E_NOTFOUND, as on Windows. A connector's
+//       a part without such neighbours answers E_NOTFOUND, as on Windows. The lists may
+//       name a part before its statement, and may join the parts in a loop. A connector's
 //       flow defaults to the endpoint's way: out for a capture endpoint, in for a render
 //       one (the endpoint's own connector has the other). A subunit offers, through
 //       IPart::Activate and as control interfaces in this order, IAudioAutoGainControl

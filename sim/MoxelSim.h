@@ -122,6 +122,8 @@
 //                           name, speakers and LFE flag ("5.1 Speakers", 5, 1)
 //                         modeI.name="..." modeI.speakers=N modeI.lfe=0|1   override those;
 //                           a name of 128 bytes or more fills the field without a NUL
+//                         count=N                           the count that slot 3 gives
+//                                                            in place of the modes listed
 //                         current=I alt=I physical=N fullrange=N
 //                         Selection by index (slot 7) and by GUID (slot 9, the first mode
 //                         with that GUID) set current; both log their arguments.

@@ -110,11 +110,24 @@ IUnknown* CDevTopoHelper::GetPartControl(IMMDevice* device, CString partName, RE
 
 IUnknown* CDevTopoHelper::FindPart(IPart* part, const CString& partName, REFIID iid, DataFlow flow)
 {
+    m_walkedForConnector.clear();
+    m_walkedForControl.clear();
+    IUnknown* found = Walk(part, partName, iid, flow);
+    m_walkedForConnector.clear();
+    m_walkedForControl.clear();
+    return found;
+}
+
+IUnknown* CDevTopoHelper::Walk(IPart* part, const CString& partName, REFIID iid, DataFlow flow)
+{
+    // Walked already in this query, by the search for the same interface: a dead end.
+    UINT localId = 0;
+    std::set<UINT>& walked = IsEqualIID(iid, __uuidof(IConnector)) ? m_walkedForConnector : m_walkedForControl;
+    if (FAILED(part->GetLocalId(&localId)) || !walked.insert(localId).second)
+        return nullptr;
     CComRef<IPartsList> list;
     // A capture endpoint's data flows out of the adapter: the walk goes against it.
     HRESULT hr = flow == Out ? part->EnumPartsIncoming(list.put()) : part->EnumPartsOutgoing(list.put());
-    UINT localId = 0;
-    part->GetLocalId(&localId);
     if (FAILED(hr) || !list)
         return nullptr;
     UINT count = 0;
@@ -141,7 +154,7 @@ IUnknown* CDevTopoHelper::FindPart(IPart* part, const CString& partName, REFIID 
             if (FAILED(next->QueryInterface(__uuidof(IConnector), reinterpret_cast<void**>(connector.put()))))
                 return nullptr;
             connector.Reset();
-            return FindPart(next.get(), partName, iid, flow);
+            return Walk(next.get(), partName, iid, flow);
         }
         if (type == Subunit) {
             bool done = false;
@@ -170,7 +183,7 @@ IUnknown* CDevTopoHelper::AtSubunit(IPart* subunit, UINT fromLocalId, const CStr
         return control.Detach();
     }
     if (control) {
-        IUnknown* connector = FindPart(subunit, partName, __uuidof(IConnector), flow);
+        IUnknown* connector = Walk(subunit, partName, __uuidof(IConnector), flow);
         if (connector) {
             connector->Release();
             SetFoundPart(subunit);
@@ -185,7 +198,7 @@ IUnknown* CDevTopoHelper::AtSubunit(IPart* subunit, UINT fromLocalId, const CStr
         return control.Detach();
     }
     control.Reset();
-    return FindPart(subunit, partName, iid, flow);
+    return Walk(subunit, partName, iid, flow);
 }
 
 void CDevTopoHelper::SetFoundPart(IPart* part)

@@ -10,6 +10,13 @@
 // that level: the search goes through it, or, when it looks for a connector, takes it or
 // gives up.
 //
+// Each part is walked at most once per query and interface looked for (the control, and
+// the connector of the name that a subunit offering the control must lead to): a part
+// reached again, by a loop or by a second path to it, is a dead end. A part reached again
+// on a graph without loops was found wanting the first time, so the dead end changes
+// nothing of what is found; it ends the loops, and keeps the cost of a query in step with
+// the number of parts. A part whose local id cannot be read is a dead end too.
+//
 // The object lives for one query on the caller's stack and keeps, with one reference, the
 // part at which its last successful search ended (the found part). Every other interface,
 // list and name obtained during a search is let go before the query returns, on every
@@ -21,6 +28,8 @@
 #include "device/coreaudio/DeviceTopology.h"
 
 #include <mmdeviceapi.h>
+
+#include <set>
 
 #include "classlib/afxstr.h"
 
@@ -48,7 +57,8 @@ public:
     // The body of the three queries: takes over the caller's reference on device and
     // returns the iid interface of the part (one reference for the caller), or NULL.
     IUnknown* GetPartControl(IMMDevice* device, CString partName, REFIID iid);
-    // The search from part (borrowed) along flow; the iid interface found, or NULL.
+    // The search from part (borrowed) along flow, as a query of its own; the iid interface
+    // found, or NULL.
     IUnknown* FindPart(IPart* part, const CString& partName, REFIID iid, DataFlow flow);
 
     // Registers a new receiver (a ring of 20) on the found part for the part's first
@@ -63,6 +73,8 @@ private:
     // Query for the three public operations: the device of the endpoint, then
     // GetPartControl.
     IUnknown* Query(LPCWSTR endpointId, const CString& partName, REFIID iid);
+    // The search onward from part, within the current query.
+    IUnknown* Walk(IPart* part, const CString& partName, REFIID iid, DataFlow flow);
     // The search continuing at a subunit of the list; *done when it ends the list.
     IUnknown* AtSubunit(IPart* subunit, UINT fromLocalId, const CString& partName, REFIID iid, DataFlow flow,
                         bool* done);
@@ -71,4 +83,8 @@ private:
 
     CControlChangeNotify* m_pNotify = nullptr;  // one reference
     IPart* m_pPart = nullptr;                   // the found part, one reference
+    // The local ids of the parts walked in the current query: by the search for a
+    // connector, and by the search for the control.
+    std::set<UINT> m_walkedForConnector;
+    std::set<UINT> m_walkedForControl;
 };

@@ -1,33 +1,65 @@
 #include "device/coreaudio/MMNotificationClient.h"
 
+#include <cwchar>
+
+namespace {
+
+// Characters a slot holds for an id, NUL included, before it needs room of its own: well
+// above the length of a Core Audio endpoint id ("{0.0.0.00000000}.{GUID}", 55 characters).
+const size_t kIdRoom = 128;
+
+} // namespace
+
+CMMNotificationClient::Slot::Slot() : id(new wchar_t[kIdRoom]), room(kIdRoom), key{}
+{
+    id[0] = L'\0';
+}
+
+LPCWSTR CMMNotificationClient::Slot::KeepId(LPCWSTR deviceId)
+{
+    const wchar_t* text = deviceId ? deviceId : L"";
+    size_t length = wcslen(text);
+    if (length >= room) {
+        std::unique_ptr<wchar_t[]> larger(new wchar_t[length + 1]);
+        outgrown.push_back(std::move(id));
+        id = std::move(larger);
+        room = length + 1;
+    }
+    wmemcpy(id.get(), text, length + 1);
+    return id.get();
+}
+
 CMMNotificationClient::CMMNotificationClient(HWND target, BOOL post, int ringSize) : m_target(target), m_post(post)
 {
     ResizeRings(ringSize);
 }
 
-CMMNotificationClient::~CMMNotificationClient()
-{
-    for (PROPERTYKEY* key : m_keys)
-        delete key;
-}
+CMMNotificationClient::~CMMNotificationClient() = default;
 
 void CMMNotificationClient::ResizeRings(int ringSize)
 {
-    m_ringSize = ringSize < 1 ? 1 : ringSize;
-    size_t size = static_cast<size_t>(m_ringSize);
-    while (m_strings.size() < size)
-        m_strings.push_back(std::make_unique<CString>());
-    m_strings.resize(size);
-    for (size_t i = size; i < m_keys.size(); ++i)
-        delete m_keys[i];
-    m_keys.resize(size, nullptr);
+    const size_t size = static_cast<size_t>(ringSize < 1 ? 1 : ringSize);
+    if (size > m_tableSize) {
+        while (m_slots.size() < size)
+            m_slots.push_back(std::make_unique<Slot>());
+        std::unique_ptr<Slot*[]> table(new Slot*[size]);
+        for (size_t i = 0; i < size; ++i)
+            table[i] = m_slots[i].get();
+        m_tables.push_back(std::move(table));
+        m_tableSize = size;
+        InterlockedExchangePointer(&m_table, m_tables.back().get());
+    }
+    InterlockedExchange(&m_ringSize, static_cast<LONG>(size));
 }
 
-int CMMNotificationClient::Slot(LONG* position, int ringSize)
+CMMNotificationClient::Slot& CMMNotificationClient::Take(LONG* position)
 {
-    // Two notifications arriving at once still take two slots.
+    // The size before the table (see m_ringSize); two notifications arriving at once still
+    // take two slots.
+    const ULONG size = static_cast<ULONG>(InterlockedCompareExchange(&m_ringSize, 0, 0));
+    auto* table = static_cast<Slot* const*>(InterlockedCompareExchangePointer(&m_table, nullptr, nullptr));
     LONG taken = InterlockedIncrement(position) - 1;
-    return static_cast<int>(static_cast<ULONG>(taken) % static_cast<ULONG>(ringSize));
+    return *table[static_cast<ULONG>(taken) % size];
 }
 
 HRESULT CMMNotificationClient::QueryInterface(REFIID iid, void** out)
@@ -56,22 +88,6 @@ ULONG CMMNotificationClient::Release()
     return static_cast<ULONG>(refs);
 }
 
-LPCWSTR CMMNotificationClient::KeepId(LPCWSTR deviceId)
-{
-    CString& slot = *m_strings[static_cast<size_t>(Slot(&m_stringPosition, m_ringSize))];
-    slot = deviceId ? deviceId : L"";
-    return slot.GetString();
-}
-
-const PROPERTYKEY* CMMNotificationClient::KeepKey(const PROPERTYKEY& key)
-{
-    PROPERTYKEY* copy = new PROPERTYKEY(key);
-    PROPERTYKEY*& slot = m_keys[static_cast<size_t>(Slot(&m_keyPosition, m_ringSize))];
-    delete slot;
-    slot = copy;
-    return copy;
-}
-
 void CMMNotificationClient::Deliver(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A window that is gone, or a queue that is full, loses the message; Core Audio is
@@ -84,34 +100,38 @@ void CMMNotificationClient::Deliver(UINT message, WPARAM wParam, LPARAM lParam)
 
 HRESULT CMMNotificationClient::OnDeviceStateChanged(LPCWSTR deviceId, DWORD newState)
 {
-    Deliver(WM_ENDPOINT_STATE_CHANGED, reinterpret_cast<WPARAM>(KeepId(deviceId)), static_cast<LPARAM>(newState));
+    LPCWSTR id = Take(&m_stringPosition).KeepId(deviceId);
+    Deliver(WM_ENDPOINT_STATE_CHANGED, reinterpret_cast<WPARAM>(id), static_cast<LPARAM>(newState));
     return S_OK;
 }
 
 HRESULT CMMNotificationClient::OnDeviceAdded(LPCWSTR deviceId)
 {
-    Deliver(WM_ENDPOINT_ADDED, reinterpret_cast<WPARAM>(KeepId(deviceId)), 0);
+    LPCWSTR id = Take(&m_stringPosition).KeepId(deviceId);
+    Deliver(WM_ENDPOINT_ADDED, reinterpret_cast<WPARAM>(id), 0);
     return S_OK;
 }
 
 HRESULT CMMNotificationClient::OnDeviceRemoved(LPCWSTR deviceId)
 {
-    Deliver(WM_ENDPOINT_REMOVED, reinterpret_cast<WPARAM>(KeepId(deviceId)), 0);
+    LPCWSTR id = Take(&m_stringPosition).KeepId(deviceId);
+    Deliver(WM_ENDPOINT_REMOVED, reinterpret_cast<WPARAM>(id), 0);
     return S_OK;
 }
 
 HRESULT CMMNotificationClient::OnDefaultDeviceChanged(EDataFlow, ERole role, LPCWSTR defaultDeviceId)
 {
-    Deliver(WM_ENDPOINT_DEFAULT_CHANGED, reinterpret_cast<WPARAM>(KeepId(defaultDeviceId)),
-            static_cast<LPARAM>(role));
+    LPCWSTR id = Take(&m_stringPosition).KeepId(defaultDeviceId);
+    Deliver(WM_ENDPOINT_DEFAULT_CHANGED, reinterpret_cast<WPARAM>(id), static_cast<LPARAM>(role));
     return S_OK;
 }
 
 HRESULT CMMNotificationClient::OnPropertyValueChanged(LPCWSTR deviceId, const PROPERTYKEY key)
 {
-    LPCWSTR id = KeepId(deviceId);
-    const PROPERTYKEY* copy = KeepKey(key);
-    Deliver(WM_ENDPOINT_PROPERTY_CHANGED, reinterpret_cast<WPARAM>(id), reinterpret_cast<LPARAM>(copy));
+    LPCWSTR id = Take(&m_stringPosition).KeepId(deviceId);
+    PROPERTYKEY& kept = Take(&m_keyPosition).key;
+    kept = key;
+    Deliver(WM_ENDPOINT_PROPERTY_CHANGED, reinterpret_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&kept));
     return S_OK;
 }
 
@@ -125,13 +145,11 @@ HRESULT CMMNotificationClient::SetTarget(HWND target, BOOL post, int ringSize)
 
 HRESULT CMMNotificationClient::Reset()
 {
-    for (auto& slot : m_strings)
-        slot->Empty();
-    for (PROPERTYKEY*& key : m_keys) {
-        delete key;
-        key = nullptr;
+    for (const std::unique_ptr<Slot>& slot : m_slots) {
+        slot->id[0] = L'\0';
+        slot->key = PROPERTYKEY{};
     }
-    m_stringPosition = 0;
-    m_keyPosition = 0;
+    InterlockedExchange(&m_stringPosition, 0);
+    InterlockedExchange(&m_keyPosition, 0);
     return S_OK;
 }

@@ -6,10 +6,12 @@
 // the post flag is FALSE), so that the reaction runs on the window's thread. A posted
 // message carries only two values, so the client keeps the device id of each notification
 // in a ring of slots (and the key of a property notification in a second ring, filled
-// independently): the id pointer in a message stays valid until its slot is used again,
-// for the next ring size - 1 notifications, and the key pointer until the next ring size
-// - 1 property notifications have come. Receivers copy what they need at once and never
-// free the pointers.
+// independently): the id pointer in a message holds its id until its slot is used again,
+// for the next ring size - 1 notifications, and the key pointer its key until the next
+// ring size - 1 property notifications have come. After that they read a newer
+// notification's id and key: the slots live as long as the client, so a message handled
+// late never reads memory that was let go. Receivers copy what they need at once and
+// never free the pointers.
 //
 // Every window that uses a client creates it with (its own window, TRUE, 20), registers it
 // with its Core Audio enumerator, and unregisters and releases it while it is destroyed.
@@ -20,8 +22,6 @@
 
 #include <memory>
 #include <vector>
-
-#include "classlib/afxstr.h"
 
 // The messages, with (wParam, lParam):
 enum : UINT {
@@ -57,31 +57,53 @@ public:
     STDMETHOD(OnDefaultDeviceChanged)(EDataFlow flow, ERole role, LPCWSTR defaultDeviceId) override;
     STDMETHOD(OnPropertyValueChanged)(LPCWSTR deviceId, const PROPERTYKEY key) override;
 
-    // Replaces the target, the post flag and the ring size (below 1: 1). The rings take
-    // the new size at once: slots beyond it are let go, and the next slot of each ring is
-    // counted within the new size. S_OK.
+    // Replaces the target, the post flag and the ring size (below 1: 1). Safe while the
+    // client is registered: the storage of a larger ring is in place before the new size
+    // is used, and slots beyond a smaller one are kept for messages still queued; the next
+    // slot of each ring is counted within the new size. S_OK.
     virtual HRESULT SetTarget(HWND target, BOOL post, int ringSize);
-    // Empties both rings and starts them again at slot 0. S_OK.
+    // Empties both rings (ids read "", keys read as zeros) and starts them again at slot
+    // 0. S_OK.
     virtual HRESULT Reset();
 
 private:
+    // One slot of the rings, made once and kept until the client goes: a message still
+    // queued when its slot is used again reads the newer notification's id or key, never
+    // memory that was let go. The id ring and the key ring take their slots from one table
+    // but count their positions apart.
+    struct Slot {
+        Slot();
+        // Copies deviceId (NULL: "") into the slot's text; the text's characters.
+        LPCWSTR KeepId(LPCWSTR deviceId);
+
+        std::unique_ptr<wchar_t[]> id;  // room characters, NUL-terminated
+        size_t room;
+        // Texts this slot outgrew (an id longer than its room), kept for the messages that
+        // still point at them.
+        std::vector<std::unique_ptr<wchar_t[]>> outgrown;
+        PROPERTYKEY key;
+    };
+
     virtual ~CMMNotificationClient();
 
-    // The id kept in the next string slot; the pointer to its characters.
-    LPCWSTR KeepId(LPCWSTR deviceId);
-    // A copy of the key kept in the next key slot.
-    const PROPERTYKEY* KeepKey(const PROPERTYKEY& key);
+    // The slot a notification takes next in the ring counted by position.
+    Slot& Take(LONG* position);
     void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
     void ResizeRings(int ringSize);
-    static int Slot(LONG* position, int ringSize);
 
     LONG m_refs = 1;
     HWND m_target;
     BOOL m_post;
-    int m_ringSize = 1;
-    // Each slot's string lives at a fixed place, so resizing the ring moves no text.
-    std::vector<std::unique_ptr<CString>> m_strings;
+    // Published after the table that holds it: a notification reads the size first, then
+    // the table, and always finds at least that many slots there.
+    volatile LONG m_ringSize = 0;
+    PVOID volatile m_table = nullptr;  // Slot* const*
+    // Every table made, the one in use last; each holds at least as many slots as the one
+    // before. Earlier tables stay for a notification that read one just before it was
+    // replaced.
+    std::vector<std::unique_ptr<Slot*[]>> m_tables;
+    size_t m_tableSize = 0;
+    std::vector<std::unique_ptr<Slot>> m_slots;  // owner of every slot
     LONG m_stringPosition = 0;
-    std::vector<PROPERTYKEY*> m_keys;  // owned copies, NULL while empty
     LONG m_keyPosition = 0;
 };

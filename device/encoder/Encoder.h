@@ -110,7 +110,9 @@ public:
     // Save and change (enable TRUE), or restore (FALSE), under the backup name: the speaker
     // mode (the five-speaker mode while encoding), both decoder switches (on while
     // encoding), or one of them. A backup already stored is kept: the first saved state
-    // survives until it is restored.
+    // survives until it is restored. A restore puts back only what is saved: with no
+    // decoder switch saved the decoders stay as they are, so a second restore after the
+    // first (two outputs switched off in turn) changes nothing.
     void SwapSpeakerConfig(CString name, BOOL enable);
     void SwapDecoderStates(CString name, BOOL enable);
     void SwapDolbyDecodeState(CString name, BOOL enable);
@@ -122,13 +124,14 @@ public:
 
     // ---- The backups, under the backup key of the name (HKEY_CURRENT_USER) ----
 
-    // A speaker backup is stored when its value can be read; a switch backup when it reads
-    // as anything but 0xFFFFFFFF.
+    // A speaker backup is stored when its value is exactly 16 bytes long; a switch backup
+    // when it is a DWORD other than 0xFFFFFFFF. Anything else counts as missing: a switch-on
+    // writes it anew and a restore deletes it.
     BOOL IsBackupMissing(EncoderBackup kind, const CString& name);
     // The 16 bytes of data for the speaker backup, value for the switches.
     BOOL WriteBackup(EncoderBackup kind, const CString& name, const void* data, DWORD value);
-    // The speaker backup into data (16 bytes): TRUE when read. A switch backup into *value
-    // (0 when missing), which is also returned.
+    // The speaker backup into data (16 bytes): TRUE when one is stored and read. A switch
+    // backup into *value (0 when missing), which is also returned.
     DWORD ReadBackup(EncoderBackup kind, const CString& name, void* data, DWORD* value);
     BOOL DeleteBackup(EncoderBackup kind, const CString& name);
 

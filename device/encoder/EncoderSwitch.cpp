@@ -32,6 +32,15 @@ CString BackupKey(const CString& name)
     return path.GetLength() > kBackupKeyLength ? CString(path.GetString(), kBackupKeyLength) : path;
 }
 
+// A speaker backup is exactly the 16 bytes of a GUID: the value fits 16 bytes and not 15.
+// A value of any other size (cut short, or written by something else) names no mode.
+bool SpeakerBackupStored(const CRegApi& registry, const CString& key)
+{
+    BYTE probe[sizeof(GUID)];
+    return registry.ReadValue(key, kBackupValues[BACKUP_SPKCONFIG], probe, sizeof(GUID), TRUE) &&
+           !registry.ReadValue(key, kBackupValues[BACKUP_SPKCONFIG], probe, sizeof(GUID) - 1, TRUE);
+}
+
 // A decoder's switch as it is backed up: 0 or 1, and 0 when it cannot be read.
 template <class Decoder>
 DWORD SwitchState(Decoder& decoder)
@@ -49,7 +58,7 @@ BOOL CEncoder::IsBackupMissing(EncoderBackup kind, const CString& name)
     CRegApi registry(HKEY_CURRENT_USER);
     CString key = BackupKey(name);
     if (kind == BACKUP_SPKCONFIG)
-        return !registry.ReadValue(key, kBackupValues[kind], nullptr, 0, TRUE);
+        return !SpeakerBackupStored(registry, key);
     return registry.ReadDword(key, kBackupValues[kind], kNoSwitchBackup, TRUE) == kNoSwitchBackup;
 }
 
@@ -67,7 +76,8 @@ DWORD CEncoder::ReadBackup(EncoderBackup kind, const CString& name, void* data, 
     CRegApi registry(HKEY_CURRENT_USER);
     CString key = BackupKey(name);
     if (kind == BACKUP_SPKCONFIG)
-        return data && registry.ReadValue(key, kBackupValues[kind], data, sizeof(GUID), TRUE);
+        return data && SpeakerBackupStored(registry, key) &&
+               registry.ReadValue(key, kBackupValues[kind], data, sizeof(GUID), TRUE);
     DWORD stored = registry.ReadDword(key, kBackupValues[kind], 0, TRUE);
     if (value)
         *value = stored;
@@ -111,15 +121,17 @@ void CEncoder::SwapSpeakerConfig(CString name, BOOL enable)
         return;
     }
     GUID stored = GUID_NULL;
-    bool haveBackup = ReadBackup(BACKUP_SPKCONFIG, name, &stored, nullptr) != 0;
     UINT current = 0;
-    if (SUCCEEDED(CurrentMode(&current)) && static_cast<int>(current) != m_fiveSpeakerMode) {
-        // The user chose another mode while encoding ran: that choice stays.
+    if (!ReadBackup(BACKUP_SPKCONFIG, name, &stored, nullptr) ||
+        (SUCCEEDED(CurrentMode(&current)) && static_cast<int>(current) != m_fiveSpeakerMode)) {
+        // Nothing saved names a mode (a value of another size goes with it, so that the next
+        // switch-on saves the mode of then), or the user chose another mode while encoding
+        // ran, which stays.
         DeleteBackup(BACKUP_SPKCONFIG, name);
         return;
     }
     UINT count = 0;
-    if (!haveBackup || FAILED(ModeCount(&count)))
+    if (FAILED(ModeCount(&count)))
         return;
     for (UINT i = 0; i < count; ++i) {
         SpeakerModeInfo record = {};
@@ -147,13 +159,21 @@ void CEncoder::SwapDecoderStates(CString name, BOOL enable)
         dolby.SetEnabled(TRUE);
         return;
     }
+    // With neither switch saved (encoding another program began, or a second switch-off
+    // after the first put them back) the decoders stay as they are.
+    if (IsBackupMissing(BACKUP_DOLBYDECODE, name) && IsBackupMissing(BACKUP_DTSDECODE, name)) {
+        DeleteBackup(BACKUP_DOLBYDECODE, name);
+        DeleteBackup(BACKUP_DTSDECODE, name);
+        return;
+    }
     DWORD dolbyState = ReadBackup(BACKUP_DOLBYDECODE, name, nullptr, nullptr);
     DWORD dtsState = ReadBackup(BACKUP_DTSDECODE, name, nullptr, nullptr);
     if (dolbyState == dtsState) {
         dolby.SetEnabled(dolbyState);
         dts.SetEnabled(dolbyState);
-    } else if (FAILED(dolby.SetEnabled(dolbyState))) {
-        // Where the Dolby switch is not there the DTS switch is the device's one switch.
+    } else if (FAILED(dolby.SetEnabled(dolbyState)) || !IsBackupMissing(BACKUP_DTSDECODE, name)) {
+        // Each saved switch comes back as it was; where the Dolby switch is not there the
+        // DTS switch is the device's one switch and takes its own value.
         dts.SetEnabled(dtsState);
     }
     DeleteBackup(BACKUP_DOLBYDECODE, name);
@@ -176,7 +196,9 @@ void SwapOneDecoder(CEncoder& model, IUnknown* device, IUnknown* endpoint, Encod
         decoder.SetEnabled(TRUE);
         return;
     }
-    decoder.SetEnabled(model.ReadBackup(kind, name, nullptr, nullptr));
+    // A switch that was not saved stays as it is.
+    if (!model.IsBackupMissing(kind, name))
+        decoder.SetEnabled(model.ReadBackup(kind, name, nullptr, nullptr));
     model.DeleteBackup(kind, name);
 }
 

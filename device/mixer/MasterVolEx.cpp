@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -81,20 +82,28 @@ UINT CMasterVolEx::FindMixerByName(const wchar_t* name)
 {
     if (!name)
         return 0;
-    const wchar_t* tail = wcsrchr(name, L'[');
-    UINT count = Winmm().mixerGetNumDevs();
-    for (UINT id = 0; id < count; ++id) {
+    // The product names, by id; a mixer that gives no caps keeps an empty name, which
+    // matches nothing.
+    std::vector<std::wstring> products(Winmm().mixerGetNumDevs());
+    for (UINT id = 0; id < products.size(); ++id) {
         MIXERCAPSW caps{};
         if (Winmm().mixerGetDevCapsW(id, &caps, sizeof(caps)) != MMSYSERR_NOERROR)
             continue;
         caps.szPname[MAXPNAMELEN - 1] = L'\0';
-        if (_wcsicmp(caps.szPname, name) == 0)
-            return id;
-        // Anywhere but at the first character: a name that begins with the tail may
-        // still hold it again further on.
-        if (tail && caps.szPname[0] && wcsstr(caps.szPname + 1, tail))
-            return id;
+        products[id] = caps.szPname;
     }
+    // An equal name wins over every name that merely holds the tail, wherever it stands.
+    for (UINT id = 0; id < products.size(); ++id)
+        if (!products[id].empty() && _wcsicmp(products[id].c_str(), name) == 0)
+            return id;
+    const wchar_t* tail = wcsrchr(name, L'[');
+    if (!tail)
+        return 0;
+    // Anywhere but at the first character: a name that begins with the tail may still hold
+    // it again further on.
+    for (UINT id = 0; id < products.size(); ++id)
+        if (products[id].size() > 1 && wcsstr(products[id].c_str() + 1, tail))
+            return id;
     return 0;
 }
 

@@ -57,8 +57,9 @@ public:
     // fails (Close or destruction closes it); the operations then answer 1.
     MMRESULT Open(UINT mixerId, HWND window);
     // The first winmm mixer, in id order, whose product name equals name regardless of
-    // case or, when name holds a '[', contains name's part from its last '[' on at a
-    // position after its first character (case matters); 0 when none does.
+    // case; without one, when name holds a '[', the first whose product name contains
+    // name's part from its last '[' on at a position after its first character (case
+    // matters); 0 when none does.
     static UINT FindMixerByName(const wchar_t* name);
     // Open of FindMixerByName(name): a name that matches nothing opens mixer 0.
     MMRESULT OpenByName(const wchar_t* name, HWND window);

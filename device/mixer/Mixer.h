@@ -22,7 +22,7 @@ enum : DWORD {
 class CMixer : public CConsoleControl, public CMixerLines {
 public:
     CMixer() = default;
-    // Frees the lists (not the records in them) and unloads the library.
+    // Frees every line and control still loaded and unloads the library.
     ~CMixer() override = default;
 
     BOOL Attach(IUnknown* object) override { return Init(object); }

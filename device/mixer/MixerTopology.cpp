@@ -58,8 +58,12 @@ MixerCtrlInfo* FirstControl(MixerLine* line, DWORD type)
 
 CMixerLines::CMixerLines() = default;
 
-// The lists go; their records are the owner's to free (FreeTopology) before this.
-CMixerLines::~CMixerLines() = default;
+// Whatever the owner did not free goes with the object.
+CMixerLines::~CMixerLines()
+{
+    FreeControls(m_playbackDest);
+    FreeAllButPlayback(kMixerKindsAll);
+}
 
 void CMixerLines::Open()
 {

@@ -8,8 +8,7 @@
 // are OR-ed.
 //
 // Records handed out (MixerLine*, MixerCtrlInfo*) stay valid until the next load or free
-// of their kind. The destructor frees only the lists, not the records still in them: an
-// owner calls FreeTopology for every kind it loaded before it destroys the object.
+// of their kind, or until the object goes: the destructor frees every record still held.
 //
 // UI thread only. CMixer (device/mixer/Mixer.h) is a twin that shares this body.
 #pragma once
@@ -171,7 +170,7 @@ private:
 class CMixerTopology : public CMixerLines {
 public:
     CMixerTopology() = default;
-    // Frees the lists (not the records in them) and unloads the library.
+    // Frees every line and control still loaded and unloads the library.
     ~CMixerTopology() = default;
 
     // Loads the library (its result is not looked at) and keeps the device object; FALSE

@@ -89,15 +89,19 @@ BOOL CSpkConfig2::Attach(IUnknown* device, IUnknown* endpoint)
             return FALSE;
         endpoint->AddRef();
         m_pEndpoint = endpoint;
-        BuildIndexMap();
-        Scan();
     } else {
         if (!MoxelFindFeature(device, nullptr, IID_IMoxelSpeakerConfig, MoxelPattern::B, MoxelNullRule::Refuse,
                               &found))
             return FALSE;
         m_pBasic = static_cast<IMoxelSpeakerConfig*>(found);
-        BuildIndexMap();
     }
+    // Any other failure to build the map leaves a list that answers what it can.
+    if (BuildIndexMap() == kTooManyModes) {
+        CSpkConfig2::Detach();
+        return FALSE;
+    }
+    if (m_pEndpoint)
+        Scan();
     m_pUnknown = Active();
     return CMoxelBase::Attach(device, endpoint);
 }
@@ -285,6 +289,10 @@ HRESULT CSpkConfig2::BuildIndexMap()
     UINT count = 0;
     if (!Active() || FAILED(GetRawModeCount(&count)))
         return E_FAIL;
+    if (count > kMaxModes) {
+        m_map.clear();
+        return kTooManyModes;
+    }
     m_map.assign(count, 0);
     for (UINT p = 0; p < count; ++p)
         m_map[p] = p;

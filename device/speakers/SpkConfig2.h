@@ -24,7 +24,8 @@ public:
     // With an endpoint: its extended interface, else its basic one (FALSE when it has
     // neither); the endpoint is kept, the index map built and the list scanned for the
     // headphone, side and generic modes. With only a device: its basic interface, the map,
-    // no scan and so no headphone mode. TRUE at once when already attached.
+    // no scan and so no headphone mode. TRUE at once when already attached. A mode count
+    // above kMaxModes is no list a device can have: FALSE, with nothing kept.
     BOOL Attach(IUnknown* device, IUnknown* endpoint) override;
     BOOL Detach() override;
 
@@ -58,8 +59,14 @@ public:
     // Reads the count and sorts the modes by name: byte by byte as unsigned bytes, at most
     // the 128 bytes of the field, a prefix before the longer name; stable, so equal names
     // keep the device's order. Every comparison reads both records again; a pair whose
-    // records cannot be read stays as it is. E_FAIL when the count cannot be read.
+    // records cannot be read stays as it is. E_FAIL when the count cannot be read,
+    // kTooManyModes (map empty) for a count above kMaxModes.
     HRESULT BuildIndexMap();
+
+    // Far more modes than a device has (there are eleven speaker modes): a count above it
+    // is a misreading device, whose list would also take the sort's count x count reads.
+    static const UINT kMaxModes = 256;
+    static const HRESULT kTooManyModes = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
     // The mode the endpoint's Windows device format stands for (two channels when the
     // format cannot be had in full): name, speakers, LFE flag and GUID. A failing Core
     // Audio step is returned and the record is left alone.

@@ -73,9 +73,9 @@ const FeatureKind kFeatureKinds[] = {
     {L"spdifinrate", &IID_IMoxelSpdifInRate, 0, L"rate"},
     // Speaker configuration, headphone settings, HDMI, jacks and playback redirection.
     {L"speakers", &IID_IMoxelSpeakerConfig, MOXEL_EVENT_SPEAKERS,
-     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
+     L"mode# mode#.name mode#.speakers mode#.lfe count current alt physical fullrange ctrl"},
     {L"speakersex", &IID_IMoxelSpeakerConfigEx, MOXEL_EVENT_SPEAKERS,
-     L"mode# mode#.name mode#.speakers mode#.lfe current alt physical fullrange ctrl"},
+     L"mode# mode#.name mode#.speakers mode#.lfe count current alt physical fullrange ctrl"},
     {L"headphone", &IID_IMoxelHeadphone, MOXEL_EVENT_HEADPHONE, L"ids setting#"},
     {L"hdmi", &IID_IMoxelHdmiDevice, MOXEL_EVENT_HDMI,
      L"on out#.modes out#.mode out#.setting# out#.mask in#.modes in#.mode in#.on"},

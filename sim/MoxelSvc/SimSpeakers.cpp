@@ -98,7 +98,8 @@ public:
         if (!count)
             return call.Return(E_POINTER);
         return call.Return(With([&](Feature& feature) {
-            *count = IndexedCount(feature.values, L"mode");
+            *count = feature.values.Has(L"count") ? feature.values.Dword(L"count")
+                                                  : IndexedCount(feature.values, L"mode");
             return S_OK;
         }));
     }

@@ -1,6 +1,8 @@
 // Dialogs, data exchange and the control wrappers, on the test program's own templates.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "afxwin.h"
 #include "test_resources.h"
 #include "test_support.h"
@@ -21,6 +23,7 @@ public:
     int cancelCount = 0;
     HWND ownerAtInit = nullptr;
     UINT closeWith = 0;  // a command the dialog posts itself once it is initialised
+    std::function<void(CTestDialog&)> onInit;
 
     BOOL OnInitDialog() override
     {
@@ -29,6 +32,8 @@ public:
         ownerAtInit = ::GetWindow(m_hWnd, GW_OWNER);
         if (closeWith)
             PostMessage(WM_COMMAND, closeWith);
+        if (onInit)
+            onInit(*this);
         return result;
     }
     void OnOK() override
@@ -74,6 +79,36 @@ TEST(Dialog, DataExchangeBindsTheControlsOfEachNewWindow)
         EXPECT_EQ(nullptr, dialog.m_check.m_hWnd) << "round " << round;
         EXPECT_EQ(nullptr, dialog.m_slider.m_hWnd) << "round " << round;
     }
+}
+
+// A dialog stays with the resources of its template while the module's resource module
+// changes (a change of language): what its handlers load comes from where its template came
+// from.
+TEST(Dialog, HandlesItsMessagesWithTheResourceModuleOfItsTemplate)
+{
+    struct CLoadingDialog : CDialog {
+        CLoadingDialog() : CDialog(IDD_TEST_DIALOG) {}
+        HINSTANCE resources = nullptr;
+        CString title;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_APP) {
+                resources = AfxGetResourceHandle();
+                title.LoadString(IDS_TEST_PAGE_TITLE);
+            }
+            return CDialog::WindowProc(message, wParam, lParam);
+        }
+    } dialog;
+    HINSTANCE own = AfxGetResourceHandle();
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG));
+    HINSTANCE other = GetModuleHandleW(L"kernel32.dll");
+    AfxSetResourceHandle(other);
+    dialog.SendMessage(WM_APP);
+    EXPECT_EQ(other, AfxGetResourceHandle()) << "outside the dialog's messages the module's own";
+    AfxSetResourceHandle(own);
+    EXPECT_EQ(own, dialog.resources);
+    EXPECT_STREQ(L"Titled page", dialog.title.GetString());
+    dialog.DestroyWindow();
 }
 
 TEST(Dialog, ModalDialogEndsThroughOnOKOrOnCancel)
@@ -124,6 +159,78 @@ TEST(Dialog, OKInAModelessDialogHidesIt)
     EXPECT_TRUE(dialog.IsWindow()) << "the window stays for the next showing";
     EXPECT_FALSE(dialog.IsWindowVisible());
     dialog.DestroyWindow();
+}
+
+// A key as the keyboard queues it for the window that has the focus: the key going down
+// (for a character, the character the loop's translation makes of it) and coming up.
+void PostKey(HWND focus, UINT down, WPARAM key)
+{
+    const LPARAM alt = down == WM_SYSCHAR ? LPARAM(1) << 29 : 0;
+    PostMessageW(focus, down, key, 1 | alt);
+    if (down == WM_KEYDOWN)
+        PostMessageW(focus, WM_KEYUP, key, LPARAM(0xC0000001));
+}
+
+// A host's message loop (or a sheet's that knows nothing of the dialog) only translates and
+// dispatches: the dialog keyboard works in a modeless dialog all the same.
+TEST(Dialog, ModelessDialogTakesItsKeysInALoopThatDoesNotKnowIt)
+{
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        std::function<bool(CTestDialog&)> done;
+    } cases[] = {
+        {"Tab moves to the next control", WM_KEYDOWN, VK_TAB,
+         [](CTestDialog& d) { return ::GetFocus() == d.m_combo.m_hWnd; }},
+        {"Esc cancels", WM_KEYDOWN, VK_ESCAPE,
+         [](CTestDialog& d) { return d.cancelCount == 1 && !d.IsWindowVisible(); }},
+        {"Enter presses the default button", WM_KEYDOWN, VK_RETURN,
+         [](CTestDialog& d) { return d.okCount == 1 && !d.IsWindowVisible(); }},
+        {"an access key presses its control", WM_SYSCHAR, 'c',
+         [](CTestDialog& d) { return d.m_check.GetCheck() == BST_CHECKED; }},
+    };
+    for (const auto& c : cases) {
+        CTestDialog dialog;
+        ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG)) << c.name;
+        dialog.ShowWindow(SW_SHOW);
+        dialog.m_check.SetFocus();
+        ASSERT_EQ(dialog.m_check.m_hWnd, ::GetFocus()) << c.name;
+        PostKey(dialog.m_check, c.message, c.key);
+        EXPECT_TRUE(classlib_test::PumpUntil([&] { return c.done(dialog); }, 1000)) << c.name;
+        dialog.DestroyWindow();
+    }
+}
+
+// Where the focus went after the Tab of the modal dialog below: to its combo box (one step).
+bool g_tabbedOnce = false;
+void CALLBACK LookAfterTab(HWND dialog, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(dialog, id);
+    g_tabbedOnce = ::GetFocus() == ::GetDlgItem(dialog, IDC_TEST_COMBO);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// A modal dialog's own loop hands its keys to the dialog manager; a modeless dialog on the
+// same thread does not make them count twice.
+TEST(Dialog, KeysOfAModalDialogBesideAModelessOneCountOnce)
+{
+    CTestDialog modeless;
+    ASSERT_TRUE(modeless.Create(IDD_TEST_DIALOG));
+    modeless.ShowWindow(SW_SHOW);
+
+    g_tabbedOnce = false;
+    CTestDialog modal;
+    modal.onInit = [](CTestDialog& d) {
+        // The dialog manager gives the check box the focus; the user presses Tab once.
+        PostKey(d.m_check, WM_KEYDOWN, VK_TAB);
+        ::SetTimer(d, 1, 200, LookAfterTab);
+    };
+    classlib_test::ModalWatchdog watchdog;
+    EXPECT_EQ(IDCANCEL, modal.DoModal());
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_TRUE(g_tabbedOnce) << "Tab moved the focus from the check box to the next control";
+    modeless.DestroyWindow();
 }
 
 TEST(Controls, WrappersReachTheirControls)

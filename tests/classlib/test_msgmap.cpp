@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "afxwin.h"
@@ -192,6 +193,107 @@ TEST_F(MessageMapTest, ExceptionInAHandlerStaysInsideTheWindowProcedure)
 {
     EXPECT_EQ(0, probe.SendMessage(WM_APP + 9));
     EXPECT_EQ(7, probe.SendMessage(WM_USER + 3000, 3, 4)) << "the window keeps working";
+}
+
+// A window whose painting fails.
+class CFailingPainter : public CWnd {
+public:
+    int paints = 0;
+
+protected:
+    void OnPaint()
+    {
+        ++paints;
+        throw std::runtime_error("painting failed");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFailingPainter, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(WindowObject, AFailedPaintLeavesTheWindowValid)
+{
+    CFailingPainter painter;
+    ASSERT_TRUE(painter.CreateEx(0, AfxRegisterWndClass(0), L"painter", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60,
+                                 nullptr, nullptr));
+    painter.Invalidate();
+    painter.UpdateWindow();
+    EXPECT_EQ(1, painter.paints);
+    EXPECT_FALSE(::GetUpdateRect(painter, nullptr, FALSE)) << "else WM_PAINT would come again at once, for ever";
+    painter.DestroyWindow();
+}
+
+// Another component's subclass over a window, which notes how deeply calls through it nest;
+// beyond a few it stops passing them on.
+WNDPROC g_foreignPrevious = nullptr;
+int g_foreignDepth = 0;
+int g_foreignDeepest = 0;
+
+LRESULT CALLBACK ForeignSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_foreignDepth >= 4)
+        return 0;
+    ++g_foreignDepth;
+    if (g_foreignDepth > g_foreignDeepest)
+        g_foreignDeepest = g_foreignDepth;
+    LRESULT result = CallWindowProcW(g_foreignPrevious, hwnd, message, wParam, lParam);
+    --g_foreignDepth;
+    return result;
+}
+
+TEST(WindowObject, BindingAgainBelowAForeignSubclassPassesEachMessageOnOnce)
+{
+    CProbe first;
+    ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), L"bound", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND hwnd = first.m_hWnd;
+    g_foreignPrevious = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignSubclass)));
+    // The first object lets go while the foreign subclass sits above the library.
+    first.UnsubclassWindow();
+
+    CProbe second;
+    ASSERT_TRUE(second.SubclassWindow(hwnd));
+    g_foreignDeepest = 0;
+    EXPECT_TRUE(SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"again")));
+    EXPECT_EQ(1, g_foreignDeepest) << "the message went through the foreign subclass once";
+    wchar_t text[16] = {};
+    GetWindowTextW(hwnd, text, 16);
+    EXPECT_STREQ(L"again", text) << "and reached the window's own procedure";
+    EXPECT_EQ(7, SendMessageW(hwnd, WM_USER + 3000, 3, 4)) << "the new object's map";
+    EXPECT_EQ(Log{"user"}, second.log);
+
+    second.UnsubclassWindow();
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_foreignPrevious));
+    DestroyWindow(hwnd);
+}
+
+// A thread's temporary objects are its own: another thread's look-ups do not delete them,
+// also when their windows are gone (a device server's callback thread and the UI thread).
+TEST(WindowObject, ATemporaryObjectLastsWhileAnotherThreadLooksUpWindows)
+{
+    HWND doomed = CreateWindowExW(0, L"STATIC", L"doomed", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(doomed && other);
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE goOn = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND named = nullptr;
+    std::thread callback([&] {
+        CWnd* wnd = CWnd::FromHandle(doomed);
+        SetEvent(held);
+        WaitForSingleObject(goOn, 5000);
+        named = wnd->m_hWnd;
+    });
+    WaitForSingleObject(held, 5000);
+    DestroyWindow(doomed);
+    EXPECT_EQ(other, CWnd::FromHandle(other)->m_hWnd) << "a look-up of this thread";
+    SetEvent(goOn);
+    callback.join();
+    EXPECT_EQ(doomed, named) << "the other thread's object still names its window";
+    DestroyWindow(other);
+    CloseHandle(held);
+    CloseHandle(goOn);
 }
 
 TEST(WindowObject, LifeFromCreationToDestructionAndAgain)

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "afxwin.h"
 #include <uxtheme.h>
@@ -24,6 +26,7 @@ public:
     int helpCount = 0;
     int clickCount = 0;
     bool destroyOnOK = false;
+    bool failOnOK = false;  // the apply throws, as a handler that runs out of memory does
 
     BOOL OnInitDialog() override
     {
@@ -34,6 +37,8 @@ public:
     void OnOK() override
     {
         ++okCount;
+        if (failOnOK)
+            throw std::runtime_error("apply failed");
         if (destroyOnOK)
             DestroyWindow();
     }
@@ -228,15 +233,10 @@ TEST(PropertyPage, HostSheetBuiltFromACopyReachesThePageObject)
     }
 }
 
-// Shows page alone in a host's own modeless sheet, built from a copy of its description
-// with pageFlags added, the sheet with sheetFlags; the sheet's window, NULL when it could
-// not be made.
-HWND ShowInHostSheet(CPropertyPage& page, DWORD pageFlags, DWORD sheetFlags)
+// Shows one page in a host's own modeless sheet, built from the description the host
+// holds, the sheet with sheetFlags; the sheet's window, NULL when it could not be made.
+HWND ShowInHostSheet(const PROPSHEETPAGEW& description, DWORD sheetFlags)
 {
-    PROPSHEETPAGEW description = {};
-    description.dwSize = sizeof(description);
-    CopyPageDescription(page.GetPSP(), &description);
-    description.dwFlags |= pageFlags;
     HPROPSHEETPAGE handle = CreatePropertySheetPageW(&description);
     if (!handle)
         return nullptr;
@@ -247,6 +247,46 @@ HWND ShowInHostSheet(CPropertyPage& page, DWORD pageFlags, DWORD sheetFlags)
     header.nPages = 1;
     header.phpage = &handle;
     return reinterpret_cast<HWND>(PropertySheetW(&header));
+}
+
+// The same for a copy of the page's description with pageFlags added.
+HWND ShowInHostSheet(CPropertyPage& page, DWORD pageFlags, DWORD sheetFlags)
+{
+    PROPSHEETPAGEW description = {};
+    description.dwSize = sizeof(description);
+    CopyPageDescription(page.GetPSP(), &description);
+    description.dwFlags |= pageFlags;
+    return ShowInHostSheet(description, sheetFlags);
+}
+
+// A host kept a copy of a page's description; the page went, and a page of another
+// template now lives at the same address. The copy does not make that page take a window
+// of the old template.
+TEST(PropertyPage, AStaleDescriptionDoesNotReachANewPageAtTheSameAddress)
+{
+    alignas(CTestPage) unsigned char storage[sizeof(CTestPage)];
+    CTestPage* old = new (storage) CTestPage;
+    old->Construct(IDD_TEST_PAGE, 0);
+    PROPSHEETPAGEW stale = {};
+    stale.dwSize = sizeof(stale);
+    ASSERT_TRUE(CopyPageDescription(old->GetPSP(), &stale));
+    old->~CTestPage();
+
+    CTestPage* page = new (storage) CTestPage;
+    page->Construct(IDD_TEST_CHILD, 0);
+    ASSERT_EQ(stale.lParam, page->GetPSP().lParam) << "the new page lives where the old one did";
+    HWND sheet = ShowInHostSheet(stale, PSH_NOAPPLYNOW);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_NE(nullptr, PropSheet_GetCurrentPageHwnd(sheet)) << "the sheet shows the old template";
+    EXPECT_EQ(0, page->initCount);
+    EXPECT_EQ(nullptr, page->m_hWnd);
+    DestroyWindow(sheet);
+
+    HWND own = ShowInHostSheet(*page, 0, PSH_NOAPPLYNOW);
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(PropSheet_GetCurrentPageHwnd(own), page->m_hWnd) << "its own description reaches it";
+    DestroyWindow(own);
+    page->~CTestPage();
 }
 
 TEST(PropertyPage, SheetHelpReachesThePageAsIdHelp)
@@ -296,6 +336,33 @@ TEST(ModalSheet, ModalSheetInitialisesOnceAndAppliesItsShownPagesOnOK)
     EXPECT_EQ(0, neverShown.initCount);
     EXPECT_EQ(0, neverShown.okCount);
     EXPECT_EQ(2, sheet.GetPageCount()) << "closing the sheet keeps its pages listed";
+}
+
+TEST(ModalSheet, AnApplyThatFailsKeepsTheSheetOpen)
+{
+    CTestPage page;
+    page.Construct(IDD_TEST_PAGE, 0);
+    page.failOnOK = true;
+    CTestSheet sheet;
+    sheet.AddPage(&page);
+
+    int ticks = 0;
+    bool openAfterOK = false;
+    sheet.onShown = [&](CTestSheet& s) {
+        if (ticks++ == 0) {
+            PropSheet_PressButton(s.m_hWnd, PSBTN_OK);
+            s.SetTimer(1, 100);  // runs only while the sheet's loop does
+            return;
+        }
+        openAfterOK = page.m_hWnd && s.CurrentPage() == page.m_hWnd;
+        PropSheet_PressButton(s.m_hWnd, PSBTN_CANCEL);
+    };
+    ModalWatchdog watchdog;
+    EXPECT_EQ(0, sheet.DoModal()) << "closed by Cancel";
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(1, page.okCount);
+    EXPECT_TRUE(openAfterOK) << "the page whose apply failed stayed on screen";
+    EXPECT_EQ(1, page.cancelCount);
 }
 
 TEST(ModalSheet, RemovePageWhileShownByIndexAndByPage)

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,18 @@ protected:
     static void StoreDword(const wchar_t* value, DWORD data)
     {
         ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kBackupKey, value, REG_DWORD, &data, sizeof(data)));
+    }
+    // A binary value of size bytes, none of which makes a speaker mode's GUID.
+    static void StoreBinary(const wchar_t* value, DWORD size)
+    {
+        BYTE data[32];
+        memset(data, 0xAB, sizeof(data));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kBackupKey, value, REG_BINARY, data, size));
+    }
+    // Whether a backup value is there, whatever its type and size.
+    static bool BackupExists(const wchar_t* value)
+    {
+        return RegGetValueW(HKEY_CURRENT_USER, kBackupKey, value, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     }
 
     std::unique_ptr<CEncoder> m_model;

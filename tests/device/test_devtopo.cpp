@@ -100,14 +100,38 @@ std::string CallLogOf()
 
 IAudioAutoGainControl* const kUntouched = reinterpret_cast<IAudioAutoGainControl*>(0x1234);
 
+// The capture graph of a chain of diamonds: the adapter-side connector 1 is fed by two
+// subunits, which are both fed by the next subunit, and so on; the last two subunits are fed
+// by the connector "Digital IO". Only the second subunit of the first diamond offers the
+// gain control. Parts: 3 x diamonds + 1.
+std::wstring DiamondChain(int diamonds)
+{
+    std::wstring graph = L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n";
+    // The diamond k (from 0) joins part 3k + 1 (connector 1 for k = 0) with its two
+    // branches 3k + 2 and 3k + 3, which the part 3k + 4 feeds.
+    for (int k = 0; k < diamonds; ++k) {
+        const int joined = 3 * k + 1, first = joined + 1, second = joined + 2, feeder = joined + 3;
+        graph += L"part {sim}.mic " + std::to_wstring(first) + L" subunit to=" + std::to_wstring(joined) + L"\n";
+        graph += L"part {sim}.mic " + std::to_wstring(second) + L" subunit to=" + std::to_wstring(joined) +
+                 (k == 0 ? L" agc=1" : L"") + L"\n";
+        graph += L"part {sim}.mic " + std::to_wstring(feeder) +
+                 (k + 1 == diamonds ? L" connector name=\"Digital IO\"" : L" subunit") + L" to=" +
+                 std::to_wstring(first) + L"," + std::to_wstring(second) + L"\n";
+    }
+    return graph;
+}
+
 TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
 {
     const struct {
         const char* name;
         const wchar_t* endpoint;
-        const wchar_t* graph;
+        std::wstring graph;
         const wchar_t* partName;
         const wchar_t* found;  // the part whose control is given, NULL: none
+        // Of a graph that reaches parts more than once: its parts, which bound the calls
+        // (each part is walked once per search). 0: not counted.
+        int parts = 0;
     } cases[] = {
         {"capture: the incoming parts", L"{sim}.mic", kCaptureGraph, L"Digital IO", L"{sim}.mic#2"},
         {"render: the outgoing parts", L"{sim}.spk",
@@ -141,6 +165,20 @@ TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
          L"part {sim}.mic 5 connector name=\"Digital IO\" to=4\n",
          L"Digital IO", L"{sim}.mic#4"},
         {"an endpoint joined to nothing", L"{sim}.spk", L"", L"Digital IO", nullptr},
+        // 1 is fed by 2, 2 by 3 and 3 by 2.
+        {"a loop", L"{sim}.mic",
+         L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n"
+         L"part {sim}.mic 2 subunit agc=1 to=1,3\npart {sim}.mic 3 subunit agc=1 to=2\n",
+         L"Digital IO", nullptr, 3},
+        // ... and 3 by the connector too, after the loop.
+        {"a loop with the connector beyond it", L"{sim}.mic",
+         L"topology {sim}.mic\npart {sim}.mic 1 connector name=Bridge\n"
+         L"part {sim}.mic 2 subunit agc=1 to=1,3\npart {sim}.mic 3 subunit agc=1 to=2\n"
+         L"part {sim}.mic 4 connector name=\"Digital IO\" to=3\n",
+         L"Digital IO", L"{sim}.mic#2", 4},
+        // The first branch is searched through all 13 diamonds behind it before the second,
+        // whose gain control leads to the connector.
+        {"a chain of 14 diamonds", L"{sim}.mic", DiamondChain(14), L"Digital IO", L"{sim}.mic#3", 43},
     };
     TaskMemWatch& names = TaskMemWatch::Get();
     ASSERT_TRUE(names.Registered());
@@ -148,12 +186,17 @@ TEST_F(TopologySearch, FindsTheGainControlOfTheNamedPartAlongTheWalk)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SimReset());
         Load(kDevice);
-        LoadCoreAudio(c.graph);
+        LoadCoreAudio(c.graph.c_str());
         const size_t blocks = names.Outstanding();
+        CaSimClearCallLog();
         IAudioAutoGainControl* agc = kUntouched;
         {
             CDevTopoHelper helper;
             EXPECT_EQ(c.found != nullptr, helper.GetAutoGainControl(c.endpoint, c.partName, &agc) == TRUE);
+        }
+        if (c.parts) {
+            // Each part costs its list and, per search, a handful of calls for each entry.
+            EXPECT_GE(20 * c.parts, CaSimCallCount(nullptr)) << "calls for " << c.parts << " parts";
         }
         if (c.found) {
             ASSERT_NE(kUntouched, agc);
@@ -236,14 +279,15 @@ TEST_F(TopologySearch, TheControlOutlivesTheHelper)
 }
 
 // A message-only window that keeps the control-change notifications it receives (the
-// simulator's wait pumps them through its procedure).
+// simulator's wait pumps them through its procedure), each window its own.
 struct NotifyWindow {
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_CONTROL_CHANGE_NOTIFY) {
-            ++received;
-            value = wParam;
-            record = *reinterpret_cast<const ControlChangeRecord*>(lParam);
+        auto* self = reinterpret_cast<NotifyWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && message == WM_CONTROL_CHANGE_NOTIFY) {
+            ++self->received;
+            self->value = wParam;
+            self->record = *reinterpret_cast<const ControlChangeRecord*>(lParam);
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -255,17 +299,17 @@ struct NotifyWindow {
         RegisterClassW(&windowClass);
         handle = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
                                  nullptr);
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~NotifyWindow() { DestroyWindow(handle); }
+    NotifyWindow(const NotifyWindow&) = delete;
+    NotifyWindow& operator=(const NotifyWindow&) = delete;
 
     HWND handle = nullptr;
-    static int received;
-    static WPARAM value;
-    static ControlChangeRecord record;
+    int received = 0;
+    WPARAM value = 0;
+    ControlChangeRecord record = {};
 };
-int NotifyWindow::received = 0;
-WPARAM NotifyWindow::value = 0;
-ControlChangeRecord NotifyWindow::record = {};
 
 // The receiver on its own: each notification posted with its record, a missing event
 // context read as GUID_NULL, the records valid until the ring comes round to them.
@@ -337,10 +381,10 @@ TEST_F(TopologySearch, MuteSelectorAndControlChangesOfTheFoundPart)
     const GUID context = {0x0ABCDEF0, 0x1234, 0x5678, {0x9A, 0xBC, 0xDE, 0xF0, 0x12, 0x34, 0x56, 0x78}};
     EXPECT_EQ(S_OK, mute->SetMute(FALSE, &context));
     EXPECT_TRUE(SimWaitIdle(5000));
-    EXPECT_EQ(1, NotifyWindow::received) << "the change was posted";
-    EXPECT_EQ(5u, NotifyWindow::value);
-    EXPECT_EQ(GetCurrentProcessId(), NotifyWindow::record.senderProcessId);
-    EXPECT_TRUE(IsEqualGUID(context, NotifyWindow::record.eventContext));
+    EXPECT_EQ(1, window.received) << "the change was posted";
+    EXPECT_EQ(5u, window.value);
+    EXPECT_EQ(GetCurrentProcessId(), window.record.senderProcessId);
+    EXPECT_TRUE(IsEqualGUID(context, window.record.eventContext));
     EXPECT_NE(std::string::npos, CallLogOf().find("RegisterControlChangeCallback({sim}.spk#3,IAudioMute) = 0x00000000"))
         << "on the part found, for its first control";
 
@@ -348,7 +392,7 @@ TEST_F(TopologySearch, MuteSelectorAndControlChangesOfTheFoundPart)
     EXPECT_EQ(1, CaSimCallCount(L"IPart::UnregisterControlChangeCallback"));
     EXPECT_EQ(S_OK, mute->SetMute(TRUE, nullptr));
     EXPECT_TRUE(SimWaitIdle(5000));
-    EXPECT_EQ(1, NotifyWindow::received) << "nothing after the receiver went";
+    EXPECT_EQ(1, window.received) << "nothing after the receiver went";
     mute->Release();
 }
 

@@ -23,10 +23,8 @@ protected:
     static std::wstring Speaker() { return Value(L"speakersex@spdif", L"current"); }
     static bool NoBackups()
     {
-        GUID guid;
-        DWORD value;
-        return !BackupGuid(&guid) && !BackupDword(L"BakDolbyDigitalDecode", &value) &&
-               !BackupDword(L"BakDTSDecode", &value);
+        return !BackupExists(L"BakSpkConfig") && !BackupExists(L"BakDolbyDigitalDecode") &&
+               !BackupExists(L"BakDTSDecode");
     }
 };
 
@@ -111,6 +109,62 @@ TEST_F(EncoderSwitching, AStoredAllOnesCountsAsNoBackup)
     ASSERT_TRUE(BackupDword(L"BakDTSDecode", &dts));
     EXPECT_EQ(0u, dolby) << "written over with the decoder's switch";
     EXPECT_EQ(0u, dts) << "a stored backup is kept although the decoder was on";
+}
+
+TEST_F(EncoderSwitching, ASpeakerBackupOfAnotherSizeThanAGuidCountsAsNone)
+{
+    for (DWORD size : {0u, 1u, 3u, 17u}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        Restart();
+        ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
+        StoreBinary(L"BakSpkConfig", size);
+        ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+        GUID saved = GUID_NULL;
+        ASSERT_TRUE(BackupGuid(&saved)) << "saved anew";
+        EXPECT_TRUE(IsEqualGUID(kStereo, saved));
+        ASSERT_EQ(0u, m_model->SetEncoder(0, 0, kWindow));
+        EXPECT_EQ(L"0", Speaker()) << "the user's mode comes back";
+        EXPECT_TRUE(NoBackups());
+
+        // One that turns up while encoding runs names no mode to put back: it goes, so that
+        // the next switch-on saves the mode of then.
+        ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+        StoreBinary(L"BakSpkConfig", size);
+        ASSERT_EQ(0u, m_model->SetEncoder(0, 0, kWindow));
+        EXPECT_EQ(L"1", Speaker()) << "nothing to put back";
+        EXPECT_TRUE(NoBackups());
+    }
+}
+
+TEST_F(EncoderSwitching, EachDecoderComesBackToItsOwnSwitch)
+{
+    // Dolby on and DTS off before encoding (the fixture's device has them the other way
+    // round): encoding switches both on, and off gives each its own back.
+    EncoderDevice device;
+    device.decoders = L"feature dev dolby on=1\nfeature dev dts on=0\n";
+    ASSERT_EQ(1u, Start(device, ENCODER_BOTH));
+    ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+    EXPECT_EQ(L"1", Value(L"dolby@dev", L"on"));
+    EXPECT_EQ(L"1", Value(L"dts@dev", L"on"));
+    ASSERT_EQ(0u, m_model->SetEncoder(0, 0, kWindow));
+    EXPECT_EQ(L"1", Value(L"dolby@dev", L"on"));
+    EXPECT_EQ(L"0", Value(L"dts@dev", L"on"));
+    EXPECT_TRUE(NoBackups());
+}
+
+TEST_F(EncoderSwitching, RestoringWithNothingSavedLeavesTheDecodersAsTheyAre)
+{
+    ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
+    ASSERT_TRUE(SimSetValue(L"dolby@dev", L"on", L"1"));
+    ASSERT_EQ(0u, m_model->SetEncoder(-1, 0, kWindow)) << "every output stops";
+    EXPECT_EQ(L"1", Value(L"dolby@dev", L"on"));
+    EXPECT_EQ(L"1", Value(L"dts@dev", L"on"));
+    EXPECT_EQ(L"0", Speaker());
+    m_model->SwapDolbyDecodeState(L"{sim}.spdif", FALSE);
+    m_model->SwapDTSDecodeState(L"{sim}.spdif", FALSE);
+    EXPECT_EQ(L"1", Value(L"dolby@dev", L"on"));
+    EXPECT_EQ(L"1", Value(L"dts@dev", L"on"));
+    EXPECT_TRUE(NoBackups());
 }
 
 TEST_F(EncoderSwitching, AFailedStartRestoresAndAFailedStopDoesNot)

@@ -99,6 +99,7 @@ TEST_F(MasterVolTest, FindsTheMixerByProductNameOrBracketedTail)
         {L"SPEAKERS [usb audio]", -1, 1},        // equality ignores case
         {L"USB Speakers", -1, 3},
         {L"Headset [USB Audio]", -1, 1},         // the first product name holding "[USB Audio]"
+        {L"Desk [USB Audio]", -1, 4},            // an equal name before an earlier one holding the tail
         {L"Wave [Board A] [USB Audio]", -1, 1},  // from the last '['
         {L"Headset [USB AUDIO]", -1, 0},         // containment minds case
         {L"Mic [USB Audio] Front", -1, 0},       // mixer c holds the tail only at its start

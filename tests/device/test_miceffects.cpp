@@ -10,6 +10,7 @@
 #include "device/moxel/MoxelMicSwitches.h"
 #include "device/moxel/MoxelVoxmorphPreset.h"
 #include "tests/device/SimTest.h"
+#include "tests/device/SlotOf.h"
 
 namespace {
 
@@ -48,20 +49,6 @@ std::vector<std::wstring> CallsOn(std::initializer_list<const wchar_t*> prefixes
         }
     }
     return calls;
-}
-
-// The vtable slot of an interface method, from its member pointer (the compiler keeps a
-// virtual member's vtable offset there, plus one).
-template <class Member>
-int SlotOf(Member member)
-{
-    struct {
-        uintptr_t ptr;
-        ptrdiff_t adjust;
-    } raw;
-    static_assert(sizeof(raw) == sizeof(member), "a member pointer of the usual form");
-    memcpy(&raw, &member, sizeof(raw));
-    return int((raw.ptr - 1) / sizeof(void*));
 }
 
 float FloatValue(const wchar_t* target, const wchar_t* key)

@@ -4,6 +4,7 @@
 
 #include "device/mixer/Mixer.h"
 #include "device/mixer/MixerTopology.h"
+#include "tests/device/HeapBlocks.h"
 #include "tests/device/MixerTest.h"
 
 namespace {
@@ -502,6 +503,36 @@ TEST_F(MixerTopologyTest, ConsoleTwinMatchesWholeNamesAndNeedsEveryDestination)
     EXPECT_TRUE(control.Detach());
     EXPECT_EQ(nullptr, mixer.GetAttachedObject());
     EXPECT_FALSE(mixer.IsDeviceSelected());
+}
+
+// An owner that destroys either twin with its lines still loaded leaks none of them.
+TEST_F(MixerTopologyTest, DestructionFreesWhatIsStillLoaded)
+{
+    LoadDevice();
+    m_device = Device(L"dev");
+    ConsoleObject console;
+    auto loadBoth = [&](bool freeFirst) {
+        {
+            CMixerTopology topology;
+            ASSERT_TRUE(topology.Init(m_device.get()));
+            ASSERT_TRUE(topology.SelectDeviceByName(L"Speakers [Sim Audio]", 0));
+            ASSERT_TRUE(topology.LoadTopology(kAll));
+            ASSERT_NE(nullptr, topology.GetLine(MIXER_KIND_RECORDING_SOURCE, 0));
+            if (freeFirst)
+                topology.FreeTopology(kAll);
+        }
+        CMixer mixer;
+        ASSERT_TRUE(mixer.Attach(&console));
+        ASSERT_TRUE(mixer.SelectDeviceByName(L"Speakers [Sim Audio]", 0));
+        ASSERT_TRUE(mixer.LoadTopology(kAll));
+        ASSERT_NE(nullptr, mixer.GetLine(MIXER_KIND_PLAYBACK_SOURCE, kMic));
+        if (freeFirst)
+            mixer.FreeTopology(kAll);
+    };
+    loadBoth(true);  // whatever a first load keeps for good
+    const LONG before = HeapBlocksHeld();
+    loadBoth(false);
+    EXPECT_EQ(before, HeapBlocksHeld()) << "blocks left behind";
 }
 
 } // namespace

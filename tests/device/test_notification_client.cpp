@@ -18,6 +18,7 @@ struct Received {
     WPARAM wParam;
     LPARAM lParam;
     std::wstring id;
+    PROPERTYKEY key;  // what lParam pointed at, for a property change
 };
 
 std::vector<Received> g_received;
@@ -26,7 +27,10 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 {
     if (message >= WM_ENDPOINT_DEFAULT_CHANGED && message <= WM_ENDPOINT_PROPERTY_CHANGED) {
         auto text = reinterpret_cast<LPCWSTR>(wParam);
-        g_received.push_back(Received{message, wParam, lParam, text ? text : L"<NULL>"});
+        PROPERTYKEY key = {};
+        if (message == WM_ENDPOINT_PROPERTY_CHANGED && lParam)
+            key = *reinterpret_cast<const PROPERTYKEY*>(lParam);
+        g_received.push_back(Received{message, wParam, lParam, text ? text : L"<NULL>", key});
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -201,6 +205,48 @@ TEST_F(NotificationClientTest, PropertyKeysHaveARingOfTheirOwn)
         EXPECT_EQ(100u + i, carried->pid) << "property " << i + 2;
     }
     Unregister(client);
+}
+
+// A device arrival can bring more notifications than the rings hold before the window gets
+// to the first of them: the messages queued longest then point at slots a newer
+// notification filled, and read its id and key, never memory that was let go.
+TEST_F(NotificationClientTest, MessagesHandledLateReadTheNewerValuesOfTheirSlots)
+{
+    // Core Audio's thread calls the client 21 times before the window handles anything
+    // (the simulator's wait would pump the window between notifications).
+    auto* client = new CMMNotificationClient(m_window, TRUE, 20);
+    // Each id longer than the one before, so that a slot that made room for a longer text
+    // would move it.
+    auto idOf = [](int i) { return L"{f}." + std::wstring(size_t(i) + 1, L'x'); };
+    for (int i = 0; i < 21; ++i) {
+        PROPERTYKEY key = kPKeyDeviceDeviceDesc;
+        key.pid = 100 + ULONG(i);
+        EXPECT_EQ(S_OK, client->OnPropertyValueChanged(idOf(i).c_str(), key));
+    }
+    Settle();
+    ASSERT_EQ(21u, g_received.size());
+    EXPECT_EQ(g_received[20].wParam, g_received[0].wParam) << "the 21st id went to the first one's slot";
+    EXPECT_EQ(g_received[20].lParam, g_received[0].lParam) << "and its key";
+    EXPECT_EQ(idOf(20), g_received[0].id) << "the first message reads the newer id";
+    EXPECT_EQ(120u, g_received[0].key.pid) << "and the newer key";
+    EXPECT_TRUE(IsEqualGUID(kPKeyDeviceDeviceDesc.fmtid, g_received[0].key.fmtid));
+    for (size_t i = 1; i < 21; ++i) {
+        EXPECT_EQ(idOf(int(i)), g_received[i].id) << "message " << i;
+        EXPECT_EQ(100u + i, g_received[i].key.pid) << "message " << i;
+    }
+
+    // An id longer than any endpoint's gets room of its own; the message of the id it
+    // replaced still reads that one.
+    g_received.clear();
+    const std::wstring longId = L"{f}." + std::wstring(600, L'y');
+    for (int i = 0; i < 20; ++i)
+        client->OnDeviceAdded(idOf(i).c_str());
+    client->OnDeviceAdded(longId.c_str());
+    Settle();
+    ASSERT_EQ(21u, g_received.size());
+    EXPECT_EQ(idOf(0), reinterpret_cast<LPCWSTR>(g_received[0].wParam));
+    EXPECT_EQ(longId, g_received[20].id);
+    EXPECT_EQ(0u, client->Release());
 }
 
 TEST_F(NotificationClientTest, SetTargetResizesTheRingsAndResetStartsThemAgain)

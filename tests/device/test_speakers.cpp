@@ -343,6 +343,47 @@ TEST_F(SpeakerListTest, AttachPrefersTheExtendedInterfaceAndADeviceHasNoHeadphon
     }
 }
 
+// A mode count that no device can have is an unreadable list: the object stays detached,
+// holding nothing, whether it was asked through the endpoint or the device.
+TEST_F(SpeakerListTest, AListLongerThanAnyDevicesIsRefused)
+{
+    const struct {
+        const char* name;
+        const wchar_t* count;  // NULL: the modes listed
+        bool onDevice;
+        BOOL attached;
+    } cases[] = {
+        {"the modes listed", nullptr, false, TRUE},
+        {"0x10000000 modes", L"0x10000000", false, FALSE},
+        {"0xFFFFFFFF modes", L"0xFFFFFFFF", false, FALSE},
+        {"0xFFFFFFFF modes of a device", L"0xFFFFFFFF", true, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SimReset());
+        std::wstring feature = L"speakersex mode0=stereo mode1=headphones";
+        if (c.count)
+            feature += std::wstring(L" count=") + c.count;
+        if (c.onDevice)
+            feature = L"speakers mode0=stereo";
+        if (c.onDevice && c.count)
+            feature += std::wstring(L" count=") + c.count;
+        Load(Scenario(feature, c.onDevice).c_str());
+        {
+            CSpkConfig2 list;
+            CComRef<IUnknown> dev = c.onDevice ? Device(L"dev") : CComRef<IUnknown>();
+            CComRef<IUnknown> spk = c.onDevice ? CComRef<IUnknown>() : Endpoint(L"spk");
+            EXPECT_EQ(c.attached, list.Attach(dev.get(), spk.get()));
+            UINT count = 7;
+            EXPECT_EQ(c.attached ? S_OK : E_FAIL, list.GetModeCount(&count));
+            BOOL on = 7;
+            EXPECT_EQ(c.attached ? S_OK : E_FAIL, list.IsHeadphoneMode(&on, nullptr));
+        }
+        ASSERT_TRUE(SimWaitIdle(5000));
+        EXPECT_EQ(m_objects, SimLiveObjects()) << "nothing of the list is held";
+    }
+}
+
 TEST_F(SpeakerListTest, AHiddenListSelectsTheModeItReportsByItsGuid)
 {
     Load(Scenario(L"speakersex mode0=stereo mode1=headphones mode2=5point1 current=0").c_str());

@@ -403,33 +403,46 @@ TEST_F(Exports, SetLanguageSwapsTheSatelliteOnVersion5)
     EXPECT_TRUE(PPSetLanguage(1033));
 }
 
-TEST_F(Exports, SetLanguageFromVersion6OnLeavesTheSatelliteToTheSystemsLoader)
+std::wstring PathOf(HMODULE module)
 {
-    HMODULE satellite = GetSatelliteModule();
-    HINSTANCE resources = AfxGetResourceHandle();
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return path;
+}
+
+TEST_F(Exports, SetLanguageFromVersion6OnLeavesTheSatelliteToTheSystemsLoaderWhereItReachesOne)
+{
     g_threadLanguages.clear();
     CUILanguage::SetThreadLanguageHookForTest(&RecordThreadLanguage);
-    {
-        VersionForTest version(6, 1);
-        EXPECT_TRUE(PPSetLanguage(1031));
-        EXPECT_EQ(std::vector<LANGID>{1031}, g_threadLanguages) << "the thread's UI language is set";
-        EXPECT_EQ(1031, GetLanguageInEffect());
-        EXPECT_EQ(satellite, GetSatelliteModule()) << "no satellite is touched";
-        EXPECT_EQ(resources, AfxGetResourceHandle());
-        EXPECT_TRUE(PPSetLanguage(1031)) << "the language in effect";
-        EXPECT_EQ(1u, g_threadLanguages.size()) << "is not set again";
-    }
+    std::wstring french;
     {
         // A loader that selects no satellite: the module loads the satellite itself.
         VersionForTest version(6, 0);
         EXPECT_TRUE(PPSetLanguage(1036));
-        EXPECT_EQ(1036, g_threadLanguages.back());
+        EXPECT_EQ(std::vector<LANGID>{1036}, g_threadLanguages) << "the thread's UI language is set";
         ASSERT_NE(nullptr, GetSatelliteModule());
-        wchar_t path[MAX_PATH] = {};
-        GetModuleFileNameW(GetSatelliteModule(), path, MAX_PATH);
-        EXPECT_NE(nullptr, wcsstr(path, L"\\fr-FR\\Quennet.dll.mui")) << path;
+        french = PathOf(GetSatelliteModule());
+        EXPECT_NE(std::wstring::npos, french.find(L"\\fr-FR\\Quennet.dll.mui")) << french;
         EXPECT_EQ(GetSatelliteModule(), AfxGetResourceHandle());
+    }
+    {
+        // The loader reaches the satellite of the new language through the module: the
+        // module's own satellite of the old one goes, and the module serves the resources.
+        VersionForTest version(6, 1);
+        EXPECT_TRUE(PPSetLanguage(1031));
+        EXPECT_EQ(1031, g_threadLanguages.back());
+        EXPECT_EQ(1031, GetLanguageInEffect());
+        EXPECT_EQ(nullptr, GetSatelliteModule());
+        EXPECT_EQ(GetModuleInstance(), AfxGetResourceHandle());
+        EXPECT_EQ(nullptr, GetModuleHandleW(french.c_str())) << "the French satellite is freed";
+        EXPECT_TRUE(PPSetLanguage(1031)) << "the language in effect";
+        EXPECT_EQ(2u, g_threadLanguages.size()) << "is not set again";
+    }
+    {
+        // The tests that follow expect the English satellite.
+        VersionForTest version(6, 0);
         EXPECT_TRUE(PPSetLanguage(1033));
+        EXPECT_NE(nullptr, GetSatelliteModule());
     }
     CUILanguage::SetThreadLanguageHookForTest(nullptr);
 }

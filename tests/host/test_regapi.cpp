@@ -211,6 +211,17 @@ TEST(WideStrBuf, AssignReplacesOnlyABufferTooSmall)
     EXPECT_STREQ(L"Mic", empty.Convert("Mic"));
     EXPECT_EQ(4, empty.m_capacity);
 
+    // Built from text: an empty holder that Assign fills, or leaves empty when it refuses.
+    CWideStrBuf built("Speakers [USB Audio]");
+    EXPECT_STREQ(L"Speakers [USB Audio]", built.m_data);
+    EXPECT_EQ(21, built.m_capacity);
+    const std::string text260(260, 'z');
+    for (const char* refused : {text260.c_str(), static_cast<const char*>(nullptr)}) {
+        CWideStrBuf none(refused);
+        EXPECT_EQ(nullptr, none.m_data);
+        EXPECT_EQ(0, none.m_capacity);
+    }
+
     // An exactly fitting buffer (capacity = length + 1) is kept too.
     CWideStrBuf exact(3);
     wchar_t* exactData = exact.m_data;

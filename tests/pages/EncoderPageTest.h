@@ -6,8 +6,10 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "PageHarness.h"
+#include "device/moxel/MoxelIds.h"
 #include "sim/LibrarySim.h"
 
 inline constexpr wchar_t kAsioCardGuid[] = L"{8A36B2D0-51E7-4C8E-9C1D-2E1B5F6A7C80}";
@@ -132,6 +134,43 @@ protected:
         if (data && size == sizeof(DWORD))
             *data = *reinterpret_cast<DWORD*>(bytes);
         return true;
+    }
+
+    // The user's settings of every scenario, as the pages must give them back: the speaker
+    // list's first mode (stereo), the Dolby decoder off and the DTS decoder on.
+    static constexpr const wchar_t* kUserSpeakerMode = L"0";
+    static constexpr const wchar_t* kUserDecoders = L"0,1";
+    // The speaker mode of a speaker list ("speakersex@spk") and the two decoder switches.
+    static std::wstring SpeakerMode(const wchar_t* speakers) { return ValueOf(speakers, L"current"); }
+    static std::wstring Decoders() { return ValueOf(L"dolby@dev", L"on") + L"," + ValueOf(L"dts@dev", L"on"); }
+    static bool NoBackups(const wchar_t* key)
+    {
+        return !Backup(key, L"BakSpkConfig") && !Backup(key, L"BakDolbyDigitalDecode") && !Backup(key, L"BakDTSDecode");
+    }
+
+    // Device mode: the encoders named ("ddl@spdif") run, as another program or an earlier
+    // window switched them on.
+    static void Encode(const std::vector<const wchar_t*>& features)
+    {
+        for (const wchar_t* feature : features)
+            ASSERT_TRUE(SimSetValue(feature, L"on", L"1")) << feature;
+    }
+    // What the encoder model leaves while an encoding runs that began on the user's settings:
+    // the five-speaker mode of the speaker list, both decoders on, and the user's settings
+    // saved under the backup key.
+    static void EncodingSaved(const wchar_t* key, const wchar_t* speakers)
+    {
+        ASSERT_TRUE(SimSetValue(speakers, L"current", L"1"));
+        ASSERT_TRUE(SimSetValue(L"dolby@dev", L"on", L"1"));
+        ASSERT_TRUE(SimSetValue(L"dts@dev", L"on", L"1"));
+        std::wstring path = std::wstring(L"Software\\Norvane Labs\\Bitriver\\Encoder\\") + key;
+        ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, path.c_str(), L"BakSpkConfig", REG_BINARY,
+                                                 &SPKMODE_STEREO, sizeof(GUID)));
+        const DWORD dolby = 0, dts = 1;
+        ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, path.c_str(), L"BakDolbyDigitalDecode", REG_DWORD,
+                                                 &dolby, sizeof(dolby)));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegSetKeyValueW(HKEY_CURRENT_USER, path.c_str(), L"BakDTSDecode", REG_DWORD, &dts, sizeof(dts)));
     }
 
     // Which encoder the monitoring of an output runs: "ddl", "dtsi", or "" for none.

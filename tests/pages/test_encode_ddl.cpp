@@ -56,12 +56,7 @@ protected:
     void Disturb() const { SendMessageW(Control(IDC_DDL_OUTPUTS), CB_SETCURSEL, WPARAM(-1), 0); }
     bool Refreshed() const { return Selection(IDC_DDL_OUTPUTS) != CB_ERR; }
 
-    static std::wstring Speaker() { return ValueOf(L"speakersex@spdif", L"current"); }
-    static std::wstring Decoders() { return ValueOf(L"dolby@dev", L"on") + L"," + ValueOf(L"dts@dev", L"on"); }
-    static bool NoBackups(const wchar_t* key)
-    {
-        return !Backup(key, L"BakSpkConfig") && !Backup(key, L"BakDolbyDigitalDecode") && !Backup(key, L"BakDTSDecode");
-    }
+    static std::wstring Speaker() { return SpeakerMode(L"speakersex@spdif"); }
     std::wstring WindowArgument() const
     {
         wchar_t text[32];
@@ -219,7 +214,7 @@ TEST_F(DDLPage, SwitchingSavesTheSettingsAndPutsThemBackOnceAndFailuresShow)
     Settle();
 }
 
-TEST_F(DDLPage, SwitchingOffWhatNothingSavedRestoresTheDecodersAsTheyWereNeverSaved)
+TEST_F(DDLPage, SwitchingOffWhatNothingSavedLeavesTheDecodersAsTheyAre)
 {
     // Device mode on an output with Dolby Digital Live alone: the model switches it without
     // backups of its own. Another program started the encoding, so nothing is saved.
@@ -231,11 +226,11 @@ TEST_F(DDLPage, SwitchingOffWhatNothingSavedRestoresTheDecodersAsTheyWereNeverSa
     ASSERT_TRUE(Checked(IDC_DDL_ENABLE));
     Click(IDC_DDL_ENABLE);
     EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
-    EXPECT_EQ(L"0,0", Decoders()) << "a restore without backups switches both decoders off";
+    EXPECT_EQ(L"1,1", Decoders()) << "nothing saved, nothing put back";
     Settle();
 
     // Saved by the page's own switch-on, they come back as they were.
-    ASSERT_TRUE(SimSetValue(L"dts@dev", L"on", L"1"));
+    ASSERT_TRUE(SimSetValue(L"dolby@dev", L"on", L"0"));
     Click(IDC_DDL_ENABLE);
     EXPECT_EQ(L"1,1", Decoders());
     Settle();
@@ -243,6 +238,66 @@ TEST_F(DDLPage, SwitchingOffWhatNothingSavedRestoresTheDecodersAsTheyWereNeverSa
     EXPECT_EQ(L"0,1", Decoders());
     EXPECT_TRUE(NoBackups(L"{sim}.spdif"));
     Settle();
+}
+
+TEST_F(DDLPage, InDeviceModeTheUsersSettingsComeBackWhereverItEncoded)
+{
+    // The page switches on the output chosen in its list; switching off, or a choice of
+    // another output while encoding runs, reaches every output that encodes.
+    const struct {
+        const char* name;
+        bool digitalOutput;      // the page works on the S/PDIF output (its list hidden)
+        int output;              // the output the page switches on
+        const wchar_t* outside;  // another program's encoding besides
+        int moveTo;              // -1: the box is unchecked; else the output chosen next
+    } cases[] = {
+        {"output 0", false, 0, nullptr, -1},
+        {"output 1", false, 1, nullptr, -1},
+        {"both outputs", false, 0, L"ddl@hdmi", -1},
+        {"output 0, moved to output 1", false, 0, nullptr, 1},
+        {"output 1, moved to output 0", false, 1, nullptr, 0},
+        {"both outputs, moved to output 1", false, 0, L"ddl@hdmi", 1},
+        {"the digital output, output 0", true, 0, nullptr, -1},
+        {"the digital output, both outputs", true, 0, L"ddl@hdmi", -1},
+    };
+    const wchar_t* const outputs[] = {L"ddl@spdif", L"ddl@hdmi"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncoderScenario deviceMode;
+        deviceMode.monitoring = false;
+        deviceMode.digitalNodeTypes = c.digitalOutput;
+        // On the host's objects the page keeps its own backups ("" with Core Audio) besides
+        // the model's, which are the host endpoint's.
+        const wchar_t* speakers = c.digitalOutput ? L"speakersex@spdif" : L"speakersex@spk";
+        const wchar_t* modelKey = c.digitalOutput ? L"{sim}.spdif" : L"{sim}.spk";
+        ShowPage(deviceMode);
+        Choose(IDC_DDL_OUTPUTS, c.output);
+        Click(IDC_DDL_ENABLE);
+        if (c.outside)
+            Encode({c.outside});
+        Settle();
+        ASSERT_TRUE(Checked(IDC_DDL_ENABLE));
+        ASSERT_EQ(L"1", ValueOf(outputs[c.output], L"on"));
+
+        if (c.moveTo >= 0) {
+            Choose(IDC_DDL_OUTPUTS, c.moveTo);
+            Settle();
+            EXPECT_TRUE(Checked(IDC_DDL_ENABLE));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(i == c.moveTo ? L"1" : L"0", ValueOf(outputs[i], L"on")) << "output " << i;
+            EXPECT_EQ(L"1", SpeakerMode(speakers)) << "the five-speaker mode while it encodes";
+            EXPECT_EQ(L"1,1", Decoders());
+        }
+        Click(IDC_DDL_ENABLE);
+        Settle();
+        EXPECT_FALSE(Checked(IDC_DDL_ENABLE));
+        for (const wchar_t* output : outputs)
+            EXPECT_EQ(L"0", ValueOf(output, L"on")) << output;
+        EXPECT_EQ(kUserSpeakerMode, SpeakerMode(speakers));
+        EXPECT_EQ(kUserDecoders, Decoders());
+        EXPECT_TRUE(NoBackups(L"") && NoBackups(modelKey));
+        Restart();
+    }
 }
 
 TEST_F(DDLPage, AChoiceInTheListNamesTheOutputAndMovesARunningEncoding)
@@ -333,6 +388,15 @@ TEST_F(DDLPage, EventsAndTheStatusMessageRefreshItFromWhereverTheyCome)
     ASSERT_TRUE(BroadcastFromOutside(kMonitorStatusMessage, WPARAM(kElsewhere), 0));
     EXPECT_TRUE(Refreshed());
 
+    // Until a hidden window of the page's class has registered the message, its id is 0:
+    // WM_NULL is no status change.
+    const UINT registered = CCallbackWndDDL::s_uMonitorStatusMsg;
+    CCallbackWndDDL::s_uMonitorStatusMsg = 0;
+    Disturb();
+    SendMessageW(m_page, WM_NULL, 0, 0);
+    EXPECT_FALSE(Refreshed());
+    CCallbackWndDDL::s_uMonitorStatusMsg = registered;
+
     // With the box off, 2059 leaves the status alone.
     Click(IDC_DDL_ENABLE);
     Settle();
@@ -374,6 +438,11 @@ TEST_F(DDLPage, RestoreStopsEveryMonitoringAndRestoresTheDecodersOnlyWhenThatWor
     EXPECT_FALSE(PPRestore(0x80, 1, 2)) << "FALSE whatever happened";
     EXPECT_EQ(L"1,1", Decoders());
     EXPECT_TRUE(NoBackups(L"{sim}.spdif"));
+
+    // Nothing saved any more: the decoders stay as they are.
+    ASSERT_TRUE(SimInjectFailure(L"QZStopGlobalMonitorASIOLoopmixInputChannel", -1, 0, 1));
+    EXPECT_FALSE(PPRestore(0x80, 1, 2));
+    EXPECT_EQ(L"1,1", Decoders());
 
     PPUnInit();
     delete theApp.m_pSheet;

@@ -125,19 +125,22 @@ TEST_F(DTSPage, WithoutCoreAudioTheMonitoringEventComesFromTheDeviceEnumerator)
     EXPECT_FALSE(Refreshed()) << "another value announces nothing";
 }
 
-TEST_F(DTSPage, TheBoxShowsEncodingUpToTheFirstOutputWithoutAState)
+TEST_F(DTSPage, TheBoxShowsEncodingOnWhicheverOutputRunsIt)
 {
     EncoderScenario deviceMode;
     deviceMode.monitoring = false;
     ShowPage(deviceMode);
     EXPECT_FALSE(Checked(IDC_DTS_ENABLE));
     EXPECT_FALSE(Enabled(IDC_DTS_NEOPC_SETTINGS));
-    // Output 1 encodes, output 0 reports no state: the scan ends before output 1.
+    // Output 1 encodes while output 0, which does not, reports no state.
     ASSERT_TRUE(SimSetValue(L"dtsi@hdmi", L"on", L"1"));
     ASSERT_EQ(1, SimRaiseEvent(L"dtsi@spdif", 2120, 0, 0));
     Settle();
-    EXPECT_FALSE(Checked(IDC_DTS_ENABLE));
+    EXPECT_TRUE(Checked(IDC_DTS_ENABLE));
     ASSERT_TRUE(SimSetValue(L"dtsi@hdmi", L"on", L"0"));
+    ASSERT_EQ(1, SimRaiseEvent(L"dtsi@spdif", 2120, 0, 0));
+    Settle();
+    EXPECT_FALSE(Checked(IDC_DTS_ENABLE));
     ASSERT_TRUE(SimSetValue(L"dtsi@spdif", L"on", L"1"));
     Settle();
     EXPECT_TRUE(Checked(IDC_DTS_ENABLE));

@@ -16,13 +16,13 @@ namespace {
 struct Twin {
     const char* name;
     std::unique_ptr<CEncoderOutputDlg> (*make)();
-    UINT templateId;
     int label, list, status, logo;
     UINT logoBitmap;
     const wchar_t* encoder;  // the feature kind and the monitoring's encoder
     DWORD ownEvent;
     DWORD otherEvent;        // the twin's event, which this dialog does not follow
     UINT first, second, noEndpoint;
+    UINT* monitorStatusMsg;  // the twin's hidden window class's registered message
 };
 
 template <class Dlg> std::unique_ptr<CEncoderOutputDlg> Make()
@@ -31,12 +31,12 @@ template <class Dlg> std::unique_ptr<CEncoderOutputDlg> Make()
 }
 
 const Twin kTwins[] = {
-    {"Dolby Digital Live", &Make<CDDLDlg>, IDD_DDL_OUTPUT, IDC_DDLDLG_LABEL, IDC_DDLDLG_OUTPUTS, IDC_DDLDLG_STATUS,
+    {"Dolby Digital Live", &Make<CDDLDlg>, IDC_DDLDLG_LABEL, IDC_DDLDLG_OUTPUTS, IDC_DDLDLG_STATUS,
      IDC_DDLDLG_LOGO, IDB_DOLBY_LOGO, L"ddl", 2121, 2120, IDS_DDL_STATUS_ON, IDS_DDL_STATUS_OUTPUT,
-     IDS_DDL_STATUS_DEVICE},
-    {"DTS Interactive", &Make<CDTSInteractiveDlg>, IDD_DTSI_OUTPUT, IDC_DTSIDLG_LABEL, IDC_DTSIDLG_OUTPUTS,
+     IDS_DDL_STATUS_DEVICE, &CCallbackWndDDLDlg::s_uMonitorStatusMsg},
+    {"DTS Interactive", &Make<CDTSInteractiveDlg>, IDC_DTSIDLG_LABEL, IDC_DTSIDLG_OUTPUTS,
      IDC_DTSIDLG_STATUS, IDC_DTSIDLG_LOGO, IDB_DTSI_OUTPUT_LOGO, L"dtsi", 2120, 2121, IDS_DTSI_STATUS_ON,
-     IDS_DTSI_STATUS_OUTPUT, IDS_DTSI_STATUS_DEVICE},
+     IDS_DTSI_STATUS_OUTPUT, IDS_DTSI_STATUS_DEVICE, &CCallbackWndDTSInter::s_uMonitorStatusMsg},
 };
 
 // Another program's window, which its own changes name.
@@ -66,9 +66,7 @@ protected:
     // shows it.
     void Open()
     {
-        m_dialog->DestroyWindow();
-        ASSERT_TRUE(m_dialog->Create(m_twin->templateId));
-        m_dialog->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(m_dialog->Open(nullptr));
         Settle();
     }
     // Ends the dialog and the model, and starts the simulator afresh for the next twin.
@@ -178,6 +176,14 @@ TEST_F(EncoderDialogs, ShowTheEncodingWhereverItIsSwitchedAndIgnoreTheirOwnEcho)
         EXPECT_FALSE(Refreshed());
         ASSERT_TRUE(BroadcastFromOutside(kMonitorStatusMessage, 0, 0));
         EXPECT_TRUE(Refreshed());
+        // Until a hidden window of the twin's class has registered the message, its id is 0:
+        // WM_NULL is no status change.
+        const UINT registered = *twin.monitorStatusMsg;
+        *twin.monitorStatusMsg = 0;
+        Disturb();
+        SendMessageW(m_dialog->GetSafeHwnd(), WM_NULL, 0, 0);
+        EXPECT_FALSE(Refreshed());
+        *twin.monitorStatusMsg = registered;
 
         // Device events, from the server's thread.
         const struct {
@@ -215,22 +221,47 @@ TEST_F(EncoderDialogs, AChoiceMovesTheEncodingAndARefusalGivesItBack)
         std::wstring spdif = std::wstring(twin.encoder) + L"@spdif";
         std::wstring hdmi = std::wstring(twin.encoder) + L"@hdmi";
 
-        // Device mode, nothing encodes: output 0 reports no state, so it counts as the one
-        // encoding; choosing it does nothing, choosing output 1 switches that one on.
-        EncoderScenario deviceMode;
-        deviceMode.monitoring = false;
-        ASSERT_TRUE(Prepare(twin, deviceMode));
-        Open();
-        SimClearCallLog();
-        Choose(0);
-        EXPECT_EQ(0, SimCallCount(spdif.c_str(), 3) + SimCallCount(hdmi.c_str(), 3)) << CallLog();
-        Choose(1);
-        EXPECT_EQ(L"1", ValueOf(hdmi.c_str(), L"on"));
-        EXPECT_EQ(L"0", ValueOf(spdif.c_str(), L"on"));
-        Settle();
-        m_dialog->DestroyWindow();
-        EXPECT_EQ(1, Kept());
-        Finish();
+        // Device mode, where an output that does not encode reports no state: the encoding
+        // is found on whichever output runs it and moves to the output chosen, the old one
+        // off first. The user's settings, saved when it began, survive the move.
+        const struct {
+            const char* name;
+            std::vector<int> encoding;  // the outputs that run the twin's encoder
+            int chosen;
+        } moves[] = {
+            {"nothing encodes", {}, 1},
+            {"output 0 to output 1", {0}, 1},
+            {"output 1 to output 0", {1}, 0},
+            {"both outputs to output 1", {0, 1}, 1},
+            {"output 1 chosen again", {1}, 1},
+        };
+        const std::wstring outputs[] = {spdif, hdmi};
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.name);
+            EncoderScenario deviceMode;
+            deviceMode.monitoring = false;
+            ASSERT_TRUE(Prepare(twin, deviceMode));
+            for (int output : move.encoding)
+                Encode({outputs[output].c_str()});
+            if (!move.encoding.empty())
+                EncodingSaved(L"{sim}.spdif", L"speakersex@spdif");
+            Open();
+            SimClearCallLog();
+            Choose(move.chosen);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(i == move.chosen ? L"1" : L"0", ValueOf(outputs[i].c_str(), L"on")) << "output " << i;
+            if (move.encoding == std::vector<int>{move.chosen}) {
+                EXPECT_EQ(0, SimCallCount(spdif.c_str(), 3) + SimCallCount(hdmi.c_str(), 3)) << CallLog();
+            }
+            Settle();
+            EXPECT_EQ(move.chosen, Selection(List()));
+            m_dialog->DestroyWindow();
+            EXPECT_EQ(move.chosen, Kept());
+            ASSERT_EQ(0u, m_model->SetEncoder(move.chosen, 0, nullptr));
+            EXPECT_EQ(kUserSpeakerMode, SpeakerMode(L"speakersex@spdif"));
+            EXPECT_EQ(kUserDecoders, Decoders());
+            Finish();
+        }
 
         // Monitoring on output 1; a move to output 0 that the library refuses gives the
         // encoding back to output 1, with the dialog's encoder, and empties the status.

@@ -75,32 +75,38 @@ protected:
     std::unique_ptr<CPPEncoder> m_page_;
 };
 
-TEST_F(EncoderPage, ShowsDolbyDigitalLiveOverDTSInteractiveOverOff)
+TEST_F(EncoderPage, ShowsWhatEncodesAndSwitchingOffPutsBackWhatWasSavedOnce)
 {
+    // Device mode, the encoding begun on the user's settings, which the model saved under
+    // the host endpoint's key. Switching off, from the radio or through PPRestore, reaches
+    // every output that encodes and gives the user's settings back once.
+    enum Action { kNoEncoding, kRestore };
+    const std::vector<int> ddlButtons = {IDC_ENC_DDL_SETTINGS};
+    const std::vector<int> dtsButtons = {IDC_ENC_DTS_SETTINGS, IDC_ENC_DTS_LABEL, IDC_ENC_DTS_NOTE,
+                                         IDC_ENC_NEOPC_SETTINGS, IDC_ENC_NEOPC_LABEL};
     const struct {
         const char* name;
-        const wchar_t* values;  // device mode: which encoder runs where
+        std::vector<const wchar_t*> encoding;
         int shown;
         std::vector<int> enabled;
+        Action action;
     } cases[] = {
-        {"off", L"", IDC_ENC_OFF, {}},
-        {"Dolby Digital Live", L"ddl@spdif", IDC_ENC_DDL, {IDC_ENC_DDL_SETTINGS}},
-        {"DTS Interactive with Neo:PC", L"dtsi@spdif", IDC_ENC_DTS,
-         {IDC_ENC_DTS_SETTINGS, IDC_ENC_DTS_LABEL, IDC_ENC_DTS_NOTE, IDC_ENC_NEOPC_SETTINGS, IDC_ENC_NEOPC_LABEL}},
-        {"both", L"ddl@spdif,dtsi@hdmi", IDC_ENC_DDL, {IDC_ENC_DDL_SETTINGS}},
+        {"off", {}, IDC_ENC_OFF, {}, kNoEncoding},
+        {"Dolby Digital Live on output 0", {L"ddl@spdif"}, IDC_ENC_DDL, ddlButtons, kNoEncoding},
+        {"DTS Interactive on output 0, with Neo:PC", {L"dtsi@spdif"}, IDC_ENC_DTS, dtsButtons, kNoEncoding},
+        {"DTS Interactive on output 1", {L"dtsi@hdmi"}, IDC_ENC_DTS, dtsButtons, kNoEncoding},
+        {"both", {L"ddl@spdif", L"dtsi@hdmi"}, IDC_ENC_DDL, ddlButtons, kNoEncoding},
+        {"DTS Interactive on output 1, PPRestore", {L"dtsi@hdmi"}, IDC_ENC_DTS, dtsButtons, kRestore},
+        {"both, PPRestore", {L"ddl@spdif", L"dtsi@hdmi"}, IDC_ENC_DDL, ddlButtons, kRestore},
     };
     const int buttons[] = {IDC_ENC_DDL_SETTINGS, IDC_ENC_DTS_SETTINGS, IDC_ENC_DTS_LABEL, IDC_ENC_DTS_NOTE,
                            IDC_ENC_NEOPC_SETTINGS, IDC_ENC_NEOPC_LABEL};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(BothEncoders(false));
-        std::wstring values = c.values;
-        for (size_t at = 0; at < values.size();) {
-            size_t end = values.find(L',', at);
-            std::wstring target = values.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
-            ASSERT_TRUE(SimSetValue(target.c_str(), L"on", L"1"));
-            at = end == std::wstring::npos ? values.size() : end + 1;
-        }
+        Encode(c.encoding);
+        if (!c.encoding.empty())
+            EncodingSaved(L"{sim}.spk", L"speakersex@spk");
         m_page_ = std::make_unique<CPPEncoder>();
         m_page_->Construct(IDD_PP_ENCODER, 0);
         ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
@@ -110,6 +116,18 @@ TEST_F(EncoderPage, ShowsDolbyDigitalLiveOverDTSInteractiveOverOff)
             bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
             EXPECT_EQ(expected, Enabled(id)) << "control " << id;
         }
+
+        if (c.action == kNoEncoding)
+            Click(IDC_ENC_OFF);
+        else
+            EXPECT_EQ(0u, m_page_->Restore(0, 0));
+        Settle();
+        EXPECT_EQ(IDC_ENC_OFF, Shown());
+        for (const wchar_t* feature : {L"ddl@spdif", L"dtsi@spdif", L"ddl@hdmi", L"dtsi@hdmi"})
+            EXPECT_EQ(L"0", ValueOf(feature, L"on")) << feature;
+        EXPECT_EQ(kUserSpeakerMode, SpeakerMode(L"speakersex@spk"));
+        EXPECT_EQ(kUserDecoders, Decoders());
+        EXPECT_TRUE(NoBackups(L"{sim}.spk"));
         Finish();
     }
 }
@@ -183,6 +201,34 @@ TEST_F(EncoderPage, SwitchingOffReachesTheOutputThatEncodes)
     ASSERT_TRUE(SimSetValue(L"ddl@spdif", L"on", L"1"));
     EXPECT_EQ(0u, m_page_->Restore(1, 2));
     EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
+}
+
+TEST_F(EncoderPage, InDeviceModeARadioSwitchesTheOtherEncoderOffWhereverItRuns)
+{
+    // DTS Interactive runs on output 1 (as its output dialog moved it there), begun on the
+    // user's settings; the Dolby Digital Live radio tries the outputs from the first.
+    Load(BothEncoders(false));
+    Encode({L"dtsi@hdmi"});
+    EncodingSaved(L"{sim}.spk", L"speakersex@spk");
+    m_page_ = std::make_unique<CPPEncoder>();
+    m_page_->Construct(IDD_PP_ENCODER, 0);
+    ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(*m_page_));
+    ASSERT_EQ(IDC_ENC_DTS, Shown());
+    Click(IDC_ENC_DDL);
+    EXPECT_EQ(L"1", ValueOf(L"ddl@spdif", L"on"));
+    EXPECT_EQ(L"0", ValueOf(L"dtsi@hdmi", L"on"));
+    EXPECT_EQ(IDC_ENC_DDL, Shown());
+    EXPECT_EQ(L"1", SpeakerMode(L"speakersex@spk")) << "the five-speaker mode while it encodes";
+    EXPECT_EQ(L"1,1", Decoders());
+    Click(IDC_ENC_DTS);
+    EXPECT_EQ(L"0", ValueOf(L"ddl@spdif", L"on"));
+    EXPECT_EQ(IDC_ENC_DTS, Shown());
+    Click(IDC_ENC_OFF);
+    EXPECT_EQ(IDC_ENC_OFF, Shown());
+    EXPECT_EQ(kUserSpeakerMode, SpeakerMode(L"speakersex@spk"));
+    EXPECT_EQ(kUserDecoders, Decoders());
+    EXPECT_TRUE(NoBackups(L"{sim}.spk"));
 }
 
 TEST_F(EncoderPage, TheBroadcastNamingThePageIsItsOwnEcho)

@@ -72,6 +72,29 @@ TEST_F(ExactbitPage, WithoutAnEndpointTheNoteExplainsTheDeviceWideSwitch)
     }
 }
 
+// The device's event refreshes the page on the server's thread, from the resources the page
+// was built from even when the module's have changed since (a change of language).
+TEST_F(ExactbitPage, TheEventRefreshesTheNoteFromThePagesOwnResources)
+{
+    Device(kDevice, L"dev", nullptr);
+    CPPExactbit page;
+    page.Construct(IDD_PP_EXACTBIT, 0);
+    ASSERT_EQ(1, page.Init(m_device, m_endpoint));
+    ASSERT_NE(nullptr, Show(page));
+    CString note;
+    note.LoadString(IDS_EXACTBIT_DEVICE);
+    SetDlgItemTextW(m_page, IDC_EXACTBIT_NOTE, L"");
+
+    HINSTANCE satellite = AfxGetResourceHandle();
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));  // the tests' program holds no strings
+    SimSetValue(L"exactbitplay@dev", L"on", L"1");
+    Settle();
+    AfxSetResourceHandle(satellite);
+    EXPECT_TRUE(Checked(IDC_EXACTBIT_PLAY)) << "the event was taken";
+    EXPECT_EQ(std::wstring(note.GetString()), Text(IDC_EXACTBIT_NOTE));
+    Close();
+}
+
 TEST_F(ExactbitPage, FailuresLeaveThePageWithoutTheSwitch)
 {
     // No bit-matched playback on this device: no page.

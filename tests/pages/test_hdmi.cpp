@@ -182,6 +182,8 @@ TEST_F(HdmiPage, TheApplyButtonNeedsSetting1OnAndSetting2Off)
         {"2 unreadable counts as off", L"out0.setting1=1 out0.setting2=1", 10, kSpeakers, true, true},
         {"1 unreadable counts as off", L"out0.setting1=1 out0.setting2=0", 7, kSpeakers, true, false},
         {"no speaker list: hidden", L"out0.setting1=1 out0.setting2=0", 0, L"", false, true},
+        {"a list longer than any device's: hidden", L"out0.setting1=1 out0.setting2=0", 0,
+         L"feature spk speakersex mode0=stereo count=0xFFFFFFFF\n", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,6 +66,8 @@ TEST_F(HeadphonePage, ExistsWithAReadableSettingOrAHiddenListAndLaysItselfOut)
         {"no headphone settings at all", nullptr, 0, kListWithHeadphones, 1, true, 0, 0, 0, 0, 0, false, false},
         {"a hidden list without headphones", L"ids=1,2", 0, L"mode0=stereo", 1, true, 1, Shown, Shown, Shown, Hidden,
          false, false},
+        {"a list longer than any device's is none", L"ids=1,2", 0, L"mode0=stereo mode1=headphones count=0x10000000",
+         1, true, 1, Shown, Shown, Shown, Hidden, false, false},
         {"the switch taken away", L"ids=1,2", 0, kListWithHeadphones, 1, false, 1, Shown, Shown, Shown, Hidden, false,
          false},
     };
