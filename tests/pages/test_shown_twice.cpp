@@ -93,8 +93,6 @@ const PageRow kPages[] = {
      {true, L"", 0, 0, 0, L"{sim}.mic"}},
     {"digital output", 0x20, {Shows::Check, IDC_DIGITAL_SPK}, {L"spdif@dev", L"out0.spk"},
      {true, L"spkspdifout@dev#0", 2061, 0, 0, nullptr}},
-    // The combined page hears of an encoder switched elsewhere through Core Audio's change of
-    // the digital output.
     // The encoder pages hear of an encoding switched elsewhere through the monitoring
     // library's broadcast, and, when the broadcast names their own window, through Core
     // Audio's change of the digital output.
