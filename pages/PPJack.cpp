@@ -287,6 +287,13 @@ LRESULT CPPJack::OnJackChanged(WPARAM, LPARAM)
     return UpdateControls();
 }
 
+void CPPJack::OnDestroy()
+{
+    // The jack is found again by the next window, which labels its radios from it.
+    m_pJack.reset();
+    CPropertyPage::OnDestroy();
+}
+
 void CPPJack::WriteSwitch()
 {
     DWORD value = m_on.GetCheck() == BST_CHECKED ? 1 : 0;

@@ -55,6 +55,7 @@ protected:
     afx_msg void OnSwitchOn();
     afx_msg void OnSwitchOff();
     afx_msg LRESULT OnJackChanged(WPARAM, LPARAM);
+    afx_msg void OnDestroy();
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
@@ -73,7 +74,7 @@ private:
     CStatic m_label;
     CMoxelJackEnum m_jacks;
     std::unique_ptr<CPPgMixer> m_pMixer;          // the mixer back-end, once Init reached it
-    std::unique_ptr<CMoxelJack> m_pJack;          // the jack back-end, once its function was read
+    std::unique_ptr<CMoxelJack> m_pJack;          // the jack back-end of this window, once its function was read
     CComRef<IAudioAutoGainControl> m_agc;         // the gain-control back-end
     CString m_controlName = L"Enable Digital IO";  // the mixer value's name, once Init read it
 };

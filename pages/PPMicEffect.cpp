@@ -475,6 +475,10 @@ void CPPMicEffect::OnDeleteItem(int controlId, LPDELETEITEMSTRUCT item)
 
 void CPPMicEffect::OnDestroy()
 {
+    // Core Audio's client posts to this window: it goes with it, and the next window of the
+    // page registers one of its own.
+    m_notifications.Stop();
+    m_enumerator.Reset();
     CPropertyPage::OnDestroy();
     // The list goes after the page: its records go now, each taken off its item first so
     // that the list's own deletion finds nothing more to free.

@@ -100,7 +100,8 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
         return false;
     setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
     waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
-    if (!setNoShow_ || !waitIdle_)
+    clearCallLog_ = ProcAddress<PFN_SimClearCallLog>(sim_, "SimClearCallLog");
+    if (!setNoShow_ || !waitIdle_ || !clearCallLog_)
         return false;
     noShow_ = noShow;
     dtsOnly_ = dtsOnly;
@@ -154,6 +155,12 @@ void DemoDevice::WaitIdle() const
         waitIdle_(5000);
 }
 
+void DemoDevice::ForgetCalls() const
+{
+    if (clearCallLog_)
+        clearCallLog_();
+}
+
 void DemoDevice::Close()
 {
     if (device_)
@@ -165,6 +172,7 @@ void DemoDevice::Close()
         setNoShow_(-1);
     setNoShow_ = nullptr;
     waitIdle_ = nullptr;
+    clearCallLog_ = nullptr;
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;
