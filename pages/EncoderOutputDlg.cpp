@@ -100,6 +100,9 @@ BOOL CEncoderOutputDlg::DestroyWindow()
 
 void CEncoderOutputDlg::OnDestroy()
 {
+    // The window may also go with the sheet, without DestroyWindow: its notification
+    // client goes with it, so that the next window registers one of its own.
+    m_notifications.Stop();
     // The logo goes with the window that shows it; the next window loads its own.
     m_logoBitmap.DeleteObject();
     CDialog::OnDestroy();

@@ -147,6 +147,9 @@ BOOL CPPEncodeDDL::DestroyWindow()
 
 void CPPEncodeDDL::OnDestroy()
 {
+    // The window may also go with the sheet, without DestroyWindow: its notification
+    // client goes with it, so that the next window registers one of its own.
+    m_notifications.Stop();
     // The logo goes with the window that shows it; the next window loads its own.
     m_logoBitmap.DeleteObject();
     CPropertyPage::OnDestroy();

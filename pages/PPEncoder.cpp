@@ -155,6 +155,9 @@ BOOL CPPEncoder::DestroyWindow()
 
 void CPPEncoder::OnDestroy()
 {
+    // The window may also go with the sheet, without DestroyWindow: its notification
+    // client goes with it, so that the next window registers one of its own.
+    m_notifications.Stop();
     // The logos go with the window that shows them; the next window loads its own.
     m_ddlLogoBitmap.DeleteObject();
     m_dtsLogoBitmap.DeleteObject();

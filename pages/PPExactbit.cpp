@@ -7,6 +7,7 @@
 BEGIN_MESSAGE_MAP(CPPExactbit, CPropertyPage)
     ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_EXACTBIT_PLAY, OnPlayClicked)
+    ON_MESSAGE(WM_EXACTBIT_DEVICE_CHANGED, OnDeviceChanged)
     ON_COMMAND(ID_HELP, OnHelp)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
     ON_WM_HELPINFO()
@@ -75,17 +76,22 @@ void CPPExactbit::OnPlayClicked()
         m_exactbit.Disable();
 }
 
+LRESULT CPPExactbit::OnDeviceChanged(WPARAM, LPARAM)
+{
+    Refresh();
+    return 0;
+}
+
 HRESULT WINAPI CPPExactbit::OnDeviceEvent(DWORD eventId, DWORD, DWORD, void* context)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!context)
         return E_FAIL;
-    auto* page = static_cast<CPPExactbit*>(context);
-    // The refresh runs here, outside the page's messages: it takes the page's resources as
-    // they would.
-    CResourceScope resources(page->m_hResourceModule);
-    if (eventId == MOXEL_EVENT_EXACTBIT_PLAY && page->GetSafeHwnd())
-        page->Refresh();
+    // Posted, not sent: the server's thread never waits for the UI thread. A window that is
+    // gone takes nothing.
+    if (eventId == MOXEL_EVENT_EXACTBIT_PLAY)
+        if (HWND window = static_cast<CPPExactbit*>(context)->GetSafeHwnd())
+            ::PostMessageW(window, WM_EXACTBIT_DEVICE_CHANGED, 0, 0);
     return S_OK;
 }
 

@@ -1,6 +1,8 @@
 // The bit-matched playback page (page flag 0x8): one check box that switches the device's
 // bit-matched playback at once. The box keeps the user's state until the device reports the
-// change; the page then shows the device's state.
+// change; the page then shows the device's state. The report arrives on the device server's
+// thread and is posted to the page's window, where the refresh runs on the UI thread: no
+// server thread works on a page that the UI thread may be deleting.
 #pragma once
 
 #include "afxwin.h"
@@ -21,12 +23,15 @@ public:
     // The sheet's help command reached the page.
     virtual void OnHelp();
 
-    // Device events: 2082 refreshes the check box, on the server's thread.
+    // Device events: 2082 posts WM_EXACTBIT_DEVICE_CHANGED to the page's window, which
+    // refreshes the check box.
     static HRESULT WINAPI OnDeviceEvent(DWORD eventId, DWORD code, DWORD value, void* context);
+    static const UINT WM_EXACTBIT_DEVICE_CHANGED = WM_APP + 82;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnPlayClicked();
+    afx_msg LRESULT OnDeviceChanged(WPARAM, LPARAM);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 

@@ -113,11 +113,8 @@ int CPPHDMI::Init(IUnknown* device, IUnknown* endpoint)
 
 BOOL CPPHDMI::DestroyWindow()
 {
-    if (m_pSettings) {
+    if (m_pSettings && m_pSettings->GetSafeHwnd())
         m_pSettings->DestroyWindow();
-        delete m_pSettings;
-        m_pSettings = nullptr;
-    }
     return CPropertyPage::DestroyWindow();
 }
 

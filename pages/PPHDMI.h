@@ -22,8 +22,8 @@ public:
     // device) for the settings dialog.
     int Init(IUnknown* device, IUnknown* endpoint);
 
-    // Destroys and deletes the settings dialog, then the window: the settings button does
-    // nothing for the rest of the page object's life.
+    // Destroys the settings dialog's window, then the page's. The dialog object stays with
+    // the page object, so that the next window's settings button opens it again.
     BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;
     void OnOK() override;

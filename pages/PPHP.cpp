@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CPPHP, CPropertyPage)
     ON_BN_CLICKED(IDC_HP_SETTING1, OnSetting1)
     ON_BN_CLICKED(IDC_HP_SETTING2, OnSetting2)
     ON_BN_CLICKED(IDC_HP_SPEAKER_SWITCH, OnSpeakerSwitch)
+    ON_MESSAGE(WM_HP_DEVICE_CHANGED, OnDeviceChanged)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
     ON_COMMAND(ID_HELP, OnHelp)
     ON_WM_HELPINFO()
@@ -195,16 +196,25 @@ void CPPHP::OnSpeakerSwitch()
     m_pSpeakers->SetHeadphoneMode(m_speakerSwitch.GetCheck());
 }
 
+LRESULT CPPHP::OnDeviceChanged(WPARAM eventId, LPARAM)
+{
+    if (eventId == MOXEL_EVENT_HEADPHONE)
+        UpdateHeadphoneSettings();
+    else if (eventId == MOXEL_EVENT_SPEAKERS)
+        UpdateSpeakerSwitch();
+    return 0;
+}
+
 HRESULT WINAPI CPPHP::OnDeviceEvent(DWORD eventId, DWORD, DWORD, void* context)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!context)
         return E_FAIL;
-    auto* page = static_cast<CPPHP*>(context);
-    if (eventId == MOXEL_EVENT_HEADPHONE)
-        page->UpdateHeadphoneSettings();
-    else if (eventId == MOXEL_EVENT_SPEAKERS)
-        page->UpdateSpeakerSwitch();
+    // Posted, not sent: the server's thread never waits for the UI thread. A window that is
+    // gone takes nothing.
+    if (eventId == MOXEL_EVENT_HEADPHONE || eventId == MOXEL_EVENT_SPEAKERS)
+        if (HWND window = static_cast<CPPHP*>(context)->GetSafeHwnd())
+            ::PostMessageW(window, WM_HP_DEVICE_CHANGED, eventId, 0);
     return S_OK;
 }
 

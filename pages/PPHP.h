@@ -1,8 +1,9 @@
 // The headphone page (page flag 0x4): the device's headphone settings 1 and 2 as check
 // boxes and, while the speaker-mode list is hidden by "NoShow", a check box that switches
 // the endpoint between its headphone mode and its speaker mode. Every click goes to the
-// device at once; the device's events bring the boxes in line, refreshed directly on the
-// server's thread.
+// device at once; the device's events bring the boxes in line. They arrive on the device
+// server's thread and are posted to the page's window, where the refresh runs on the UI
+// thread: no server thread works on a page that the UI thread may be deleting.
 #pragma once
 
 #include "afxwin.h"
@@ -32,15 +33,18 @@ public:
     // The sheet's help command reached the page.
     virtual void OnHelp();
 
-    // Device events: 2049 refreshes the settings, 2059 the headphone switch, on the
-    // server's thread.
+    // Device events: 2049 (the settings) and 2059 (the headphone switch) post
+    // WM_HP_DEVICE_CHANGED (wParam: the event id) to the page's window, which refreshes
+    // what the event concerns.
     static HRESULT WINAPI OnDeviceEvent(DWORD eventId, DWORD code, DWORD value, void* context);
+    static const UINT WM_HP_DEVICE_CHANGED = WM_APP + 49;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnSetting1();
     afx_msg void OnSetting2();
     afx_msg void OnSpeakerSwitch();
+    afx_msg LRESULT OnDeviceChanged(WPARAM eventId, LPARAM);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 

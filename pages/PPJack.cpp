@@ -131,9 +131,13 @@ CString CPPJack::FindMixerValueName(const CString& displayName, IUnknown* device
         DWORD nameChars = kValueNameChars;
         DWORD dataBytes = kValueDataBytes;
         DWORD type = 0;
-        // A value whose name or data does not fit ends the search.
-        if (RegEnumValueW(key.get(), index, name, &nameChars, nullptr, &type, reinterpret_cast<BYTE*>(data),
-                          &dataBytes) != ERROR_SUCCESS)
+        // A value whose name or data does not fit cannot be the one looked for (nor could
+        // its name be handed on): it is passed over. Any other failure ends the search.
+        LONG result = RegEnumValueW(key.get(), index, name, &nameChars, nullptr, &type, reinterpret_cast<BYTE*>(data),
+                                    &dataBytes);
+        if (result == ERROR_MORE_DATA)
+            continue;
+        if (result != ERROR_SUCCESS)
             return CString();
         // Registry data need not end in a NUL: it is read no further than the size returned.
         size_t dataChars = dataBytes / sizeof(wchar_t);
@@ -281,6 +285,13 @@ BOOL CPPJack::UpdateControls()
 LRESULT CPPJack::OnJackChanged(WPARAM, LPARAM)
 {
     return UpdateControls();
+}
+
+void CPPJack::OnDestroy()
+{
+    // The jack is found again by the next window, which labels its radios from it.
+    m_pJack.reset();
+    CPropertyPage::OnDestroy();
 }
 
 void CPPJack::WriteSwitch()

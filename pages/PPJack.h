@@ -43,7 +43,8 @@ public:
     // its bus type, else "DEV_DEFAULT".
     static void FormatHardwareId(const MoxelDeviceIds& ids, wchar_t* buffer);
     // The name of the value, under the device's mixer key in the machine's hive, whose data
-    // is displayName (letter case ignored); empty when there is none or anything fails.
+    // is displayName (letter case ignored); empty when there is none or anything fails. A
+    // value whose name (260 characters) or data (260 bytes) does not fit is passed over.
     static CString FindMixerValueName(const CString& displayName, IUnknown* device, IUnknown* endpoint);
 
     static const UINT WM_JACK_CHANGED = WM_USER + 4000;
@@ -54,6 +55,7 @@ protected:
     afx_msg void OnSwitchOn();
     afx_msg void OnSwitchOff();
     afx_msg LRESULT OnJackChanged(WPARAM, LPARAM);
+    afx_msg void OnDestroy();
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
@@ -72,7 +74,7 @@ private:
     CStatic m_label;
     CMoxelJackEnum m_jacks;
     std::unique_ptr<CPPgMixer> m_pMixer;          // the mixer back-end, once Init reached it
-    std::unique_ptr<CMoxelJack> m_pJack;          // the jack back-end, once its function was read
+    std::unique_ptr<CMoxelJack> m_pJack;          // the jack back-end of this window, once its function was read
     CComRef<IAudioAutoGainControl> m_agc;         // the gain-control back-end
     CString m_controlName = L"Enable Digital IO";  // the mixer value's name, once Init read it
 };

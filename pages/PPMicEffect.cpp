@@ -3,6 +3,7 @@
 #include <propsys.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "device/coreaudio/EndpointProperty.h"
@@ -25,7 +26,7 @@ const DWORD kPresetParameters[6] = {1, 0, 0, 1, 0, 0};
 // The Core Audio form factor of a microphone.
 const DWORD kFormFactorMicrophone = 4;
 // How far above the silencer's place in the template a sub-page starts once the silencer
-// has moved up into the link's place, and how far below the reverb the test starts.
+// has moved up into the link's place, and how far below the reverb's top the test starts.
 const int kAboveSilencer = 14;
 const int kBelowReverb = 80;
 
@@ -263,6 +264,9 @@ void CPPMicEffect::UpdateLayout()
 
     BOOL on = FALSE;
     HRESULT pitch = m_pitchShift.IsEnabled(&on);
+    // The voice effect's rows show, enabled or not, unless it can neither be read nor offers
+    // presets.
+    const bool voiceShown = pitch == S_OK || m_bPresetsAttached;
     if (pitch == S_OK) {
         EnableItem(IDC_MICFX_PITCHSHIFT, TRUE);
         EnableItem(IDC_MICFX_PRESETS, on && m_bPresetsAttached);
@@ -325,30 +329,31 @@ void CPPMicEffect::UpdateLayout()
     }
     const bool silencerRow = silencerState == S_OK || m_bLinkShown;
 
-    // The reverb below the page's own controls.
-    RECT a = {};
+    // The sub-pages go below the lowest row of the page's own controls that shows: below the
+    // silencer (just below it once it has moved up into the link's place), else in the
+    // note's place below the voice effect, else in the voice effect's place. Never between
+    // the page's own rows: the voice effect's room above the note is lower than the sub-pages.
+    const int anchor = silencerRow ? IDC_MICFX_ANCHOR1 : voiceShown ? IDC_MICFX_NOTE : IDC_MICFX_VOICE_CAPTION;
+    const auto firstTop = [&] { return moved ? r1.top - kAboveSilencer : ItemRect(anchor).top; };
+
+    // The reverb first.
+    RECT reverb = {};
+    bool reverbShown = false;
     if (m_ambrix.IsReverbAttached()) {
-        int anchor = !m_bPresetsAttached ? IDC_MICFX_VOICE_CAPTION : silencerRow ? IDC_MICFX_ANCHOR1 : IDC_MICFX_NOTE;
         if (!HasItem(anchor))
             return;
-        a = ItemRect(anchor);
-        PlaceSubPage(m_ambrix, IDD_MIC_AMBRIX, moved ? r1.top - kAboveSilencer : a.top);
+        PlaceSubPage(m_ambrix, IDD_MIC_AMBRIX, firstTop());
+        reverbShown = m_ambrix.GetSafeHwnd() != nullptr;
+        if (reverbShown)
+            reverb = ChildRect(m_ambrix.m_hWnd);
     }
 
-    // The microphone test below the reverb, or in its place.
+    // The microphone test below the reverb wherever the reverb shows, usable or not: 80
+    // pixels below its top, and never on it in a font that makes it taller than that.
     if (m_bTestHasObjects) {
-        int anchor;
-        if (m_bAmbrixUsable)
-            anchor = !m_bPresetsAttached        ? IDC_MICFX_NOTE
-                     : silencerState == S_OK    ? IDC_MICFX_ANCHOR2
-                     : m_bLinkShown             ? IDC_MICFX_ANCHOR2
-                                                : IDC_MICFX_ANCHOR1;
-        else
-            anchor = !m_bPresetsAttached ? IDC_MICFX_VOICE_CAPTION : silencerRow ? IDC_MICFX_ANCHOR1 : IDC_MICFX_NOTE;
-        if (!HasItem(anchor))
+        if (!reverbShown && !HasItem(anchor))
             return;
-        RECT b = ItemRect(anchor);
-        int y = m_bAmbrixUsable ? a.top + kBelowReverb : moved ? r1.top - kAboveSilencer : b.top;
+        int y = reverbShown ? std::max<int>(reverb.top + kBelowReverb, reverb.bottom) : firstTop();
         if (m_testPage == TestPage::Loopback)
             PlaceSubPage(m_test, IDD_MIC_TEST, y);
         else if (m_testPage == TestPage::Endpoint && m_hostEndpoint)
@@ -470,6 +475,10 @@ void CPPMicEffect::OnDeleteItem(int controlId, LPDELETEITEMSTRUCT item)
 
 void CPPMicEffect::OnDestroy()
 {
+    // Core Audio's client posts to this window: it goes with it, and the next window of the
+    // page registers one of its own.
+    m_notifications.Stop();
+    m_enumerator.Reset();
     CPropertyPage::OnDestroy();
     // The list goes after the page: its records go now, each taken off its item first so
     // that the list's own deletion finds nothing more to free.
@@ -656,11 +665,14 @@ void CPPMicEffect::EnableItem(int id, BOOL enable)
 
 RECT CPPMicEffect::ItemRect(int id) const
 {
-    RECT rect = {};
     HWND item = ::GetDlgItem(m_hWnd, id);
-    if (!item)
-        return rect;
-    ::GetWindowRect(item, &rect);
+    return item ? ChildRect(item) : RECT{};
+}
+
+RECT CPPMicEffect::ChildRect(HWND child) const
+{
+    RECT rect = {};
+    ::GetWindowRect(child, &rect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }

@@ -12,7 +12,8 @@
 // Changes go to the device at once and are not read back: the device's events (posted to
 // the window as WM_MICFX_SILENCER, WM_MICFX_PITCHSHIFT and WM_MICFX_PRESETS) refresh the
 // page. Core Audio's endpoint changes make the page look for its target again and lay
-// itself out anew; the sub-pages keep what Init gave them.
+// itself out anew; the sub-pages keep what Init gave them. Each window of the page has its
+// own endpoint-notification client, made with the window and released when it goes.
 #pragma once
 
 #include <windows.h>
@@ -99,7 +100,10 @@ private:
     void ShowItem(int id, BOOL show);
     void EnableItem(int id, BOOL enable);
     bool HasItem(int id) const { return ::GetDlgItem(m_hWnd, id) != nullptr; }
+    // A control's or child window's rectangle in the page's client coordinates (empty for a
+    // control that is not there).
     RECT ItemRect(int id) const;
+    RECT ChildRect(HWND child) const;
 
     CComboBox m_presetList;
     CMoxelSilencer m_silencer;

@@ -29,6 +29,16 @@ control text and caption, none for an id the English files lack. A translation k
 English text's format placeholders (%d, %s, %%, ...) in the same order, and its access key
 (&) when the English text has one.
 
+Every culture, en-US included, is also checked as a keyboard user meets its templates: every
+check box, radio button and push button (the default push button aside: Enter presses it)
+has an access key; every label or group box right before a list, edit field or slider has
+one, and the key of a label or group box leads to the control right after it in the
+template (the dialog manager moves the focus there); every control that the user operates is
+a tab stop (a radio button's group has one); and no two controls of a template share a key
+in a culture, letter case aside ("(&V)" after a CJK text counts as V). The strings with an
+access key that a page puts into a control of a template at run time count with that
+template's keys (LOADED_KEYS below). A fault names the culture, the template and the control.
+
 Pending sections hold the translations of texts that are being added to the English files
 elsewhere and have not arrived yet. An entry there is ignored while the English files lack
 its id (string, template or control), and used and checked like any other once they have
@@ -50,8 +60,6 @@ TOKEN = re.compile(r'''
   | (?P<punct>.)
 ''', re.VERBOSE | re.MULTILINE | re.DOTALL)
 
-# Statements inside a template that carry no text of their own.
-NO_TEXT_CONTROLS = {"COMBOBOX", "EDITTEXT", "LISTBOX", "SCROLLBAR"}
 UNNAMED = {"-1", "IDC_STATIC"}
 PLACEHOLDER = re.compile(r'%(?:%|[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|I64|I32|I|w)?'
                          r'[diouxXeEfgGaAcCsSpn])')
@@ -88,12 +96,128 @@ def statements(text):
         yield current
 
 
+TAB, GROUP = "WS_TABSTOP", "WS_GROUP"
+
+# The control statements of a template: the kind of control each makes, whether its first
+# argument is its text, and the WS_TABSTOP and WS_GROUP it gets from windres, first when the
+# statement gives no style and then when it gives one (windres drops some of its defaults as
+# soon as a style is given: a COMBOBOX or an AUTORADIOBUTTON with a style is no tab stop
+# unless the style says WS_TABSTOP).
+STATEMENTS = {
+    "AUTO3STATE":      ("check", True, {TAB}, set()),
+    "AUTOCHECKBOX":    ("check", True, {TAB}, {TAB}),
+    "AUTORADIOBUTTON": ("radio", True, {TAB}, set()),
+    "CHECKBOX":        ("check", True, {TAB}, {TAB}),
+    "COMBOBOX":        ("list", False, {TAB}, set()),
+    "CTEXT":           ("label", True, {GROUP}, set()),
+    "DEFPUSHBUTTON":   ("default", True, {TAB}, {TAB}),
+    "EDITTEXT":        ("edit", False, {TAB}, {TAB}),
+    "GROUPBOX":        ("group", True, set(), set()),
+    "ICON":            ("picture", True, set(), set()),
+    "LISTBOX":         ("list", False, set(), set()),
+    "LTEXT":           ("label", True, {GROUP}, set()),
+    "PUSHBOX":         ("push", True, {TAB}, set()),
+    "PUSHBUTTON":      ("push", True, {TAB}, {TAB}),
+    "RADIOBUTTON":     ("radio", True, {TAB}, set()),
+    "RTEXT":           ("label", True, {GROUP}, set()),
+    "SCROLLBAR":       ("slider", False, set(), set()),
+    "STATE3":          ("check", True, {TAB}, set()),
+}
+# CONTROL statements: the kind by window class; a button's and a static's by its style.
+CLASSES = {
+    "edit": "edit", "combobox": "list", "listbox": "list", "scrollbar": "slider",
+    "msctls_trackbar32": "slider", "syslistview32": "list", "systreeview32": "list",
+}
+BUTTON_STYLES = {
+    "BS_CHECKBOX": "check", "BS_AUTOCHECKBOX": "check", "BS_3STATE": "check",
+    "BS_AUTO3STATE": "check", "BS_RADIOBUTTON": "radio", "BS_AUTORADIOBUTTON": "radio",
+    "BS_GROUPBOX": "group", "BS_DEFPUSHBUTTON": "default", "BS_PUSHBUTTON": "push",
+}
+PICTURE_STYLES = {
+    "SS_BITMAP", "SS_ICON", "SS_ENHMETAFILE", "SS_OWNERDRAW", "SS_BLACKRECT", "SS_GRAYRECT",
+    "SS_WHITERECT", "SS_BLACKFRAME", "SS_GRAYFRAME", "SS_WHITEFRAME", "SS_ETCHEDHORZ",
+    "SS_ETCHEDVERT", "SS_ETCHEDFRAME",
+}
+
+
+class Control:
+    """One control of a template, in the template's order."""
+
+    def __init__(self, name, kind, literal, span, styles):
+        self.name = name          # its id name, or '"English text"' for one without an id
+        self.kind = kind          # check, radio, push, default, group, label, picture, list,
+                                  # edit, slider, or "class NAME" for a class unknown here
+        self.literal = literal    # its English text ("" for none: a page may set it)
+        self.span = span          # (start, end) of the text in dialogs.rc, None without one
+        self.styles = styles      # the style names that are set (WS_TABSTOP, SS_NOPREFIX, ...)
+
+
 class Template:
     def __init__(self, name):
         self.name = name
         self.caption = None        # (literal, start, end)
         self.font = None           # (start, end) of the FONT line's size and face
-        self.controls = []         # (key, literal, start, end): key is an id name or '"text"'
+        self.controls = []         # Control, in the template's order
+
+    def texts(self):
+        """The controls that have an English text, which each culture translates."""
+        return [c for c in self.controls if c.literal]
+
+
+def arguments(st):
+    """A statement's arguments after its keyword, each a list of tokens."""
+    args = [[]]
+    for tok in st[1:]:
+        if tok[0] == "punct" and tok[1] == ",":
+            args.append([])
+        else:
+            args[-1].append(tok)
+    return args
+
+
+def style_names(tokens, names):
+    """The style names set after a style expression (A | B | NOT C) over the given names."""
+    names = set(names)
+    negate = False
+    for kind, value, _, _ in tokens:
+        if kind == "word" and value == "NOT":
+            negate = True
+        elif kind == "word":
+            (names.discard if negate else names.add)(value)
+            negate = False
+    return names
+
+
+def parse_control(st):
+    """The Control of one statement inside a template, None for a statement that is none."""
+    keyword = st[0][1]
+    args = arguments(st)
+    if keyword == "CONTROL" and len(args) >= 4:
+        text, cid, cls, style = args[0], args[1], args[2], args[3]
+        styles = style_names(style, ())
+        cls_name = cls[0][1][1:-1] if cls and cls[0][0] == "string" else "".join(t[1] for t in cls)
+        if cls_name.lower() == "button":
+            kind = next((BUTTON_STYLES[s] for s in styles if s in BUTTON_STYLES), "push")
+        elif cls_name.lower() == "static":
+            kind = "picture" if styles & PICTURE_STYLES else "label"
+        else:
+            kind = CLASSES.get(cls_name.lower(), "class " + cls_name)
+    elif keyword in STATEMENTS and args:
+        kind, has_text, plain, styled = STATEMENTS[keyword]
+        text, rest = (args[0], args[1:]) if has_text else ([], args)
+        if not rest:
+            return None
+        cid = rest[0]
+        style = rest[5] if len(rest) > 5 else None
+        styles = style_names(style, styled) if style else set(plain)
+    else:
+        return None
+    literal, span = "", None
+    if len(text) == 1 and text[0][0] == "string":
+        literal, span = text[0][1][1:-1], (text[0][2], text[0][3])
+    cid = "".join(t[1] for t in cid)
+    name = '"%s"' % literal if cid in UNNAMED else cid
+    return Control(name, kind, literal, span, styles)
 
 
 def parse_dialogs(text):
@@ -122,16 +246,10 @@ def parse_dialogs(text):
             # FONT size, "face"[, weight, italic, charset]
             face = next(i for i, t in enumerate(st) if t[0] == "string")
             current.font = (st[1][2], st[face][3])
-        elif inside and kind == "word" and value not in NO_TEXT_CONTROLS and len(st) > 3 \
-                and st[1][0] == "string" and st[2][1] == ",":
-            literal = st[1][1][1:-1]
-            cid = st[3][1]
-            if cid == "-" and len(st) > 4:
-                cid = "-" + st[4][1]
-            if literal == "":
-                continue
-            key = '"%s"' % literal if cid in UNNAMED else cid
-            current.controls.append((key, literal, st[1][2], st[1][3]))
+        elif inside and kind == "word":
+            control = parse_control(st)
+            if control:
+                current.controls.append(control)
     return templates
 
 
@@ -240,7 +358,143 @@ def take(culture, what, entries, key, english, errors, in_use):
     return entry[0]
 
 
-def translate(table, dialogs_text, templates, strings):
+# Strings with an access key (&) that a page puts into a control of its own template at run
+# time, in place of the control's text: their keys count with the template's. Every English
+# string with an access key has its row here.
+LOADED_KEYS = {
+    ("IDD_PP_JACK", "IDC_JACK_ON"): ("IDS_JACK_FUNCTION_64", "IDS_JACK_FUNCTION_128"),
+    ("IDD_PP_JACK", "IDC_JACK_OFF"): ("IDS_JACK_FUNCTION_64", "IDS_JACK_FUNCTION_128"),
+    ("IDD_PP_ENCODER", "IDC_ENC_OFF"): ("IDS_ENCODER_OFF",),
+    ("IDD_MIC_TEST", "IDC_MICTEST_MONITOR"): ("IDS_MICTEST_START", "IDS_MICTEST_STOP"),
+    ("IDD_MIC_TEST_XP", "IDC_MICTEST_MONITOR"): ("IDS_MICTEST_START", "IDS_MICTEST_STOP"),
+    ("IDD_MIC_TEST_VISTA", "IDC_MICTEST_MONITOR"): ("IDS_MICTEST_START", "IDS_MICTEST_STOP"),
+}
+
+KIND_NAMES = {
+    "check": "check box", "radio": "radio button", "push": "push button",
+    "default": "default push button", "group": "group box", "label": "label", "list": "list",
+    "edit": "edit field", "slider": "slider", "picture": "picture",
+}
+# Controls that the user operates: each is a tab stop (a radio button's group has one).
+OPERABLE = {"check", "radio", "push", "default", "list", "edit", "slider"}
+# Controls that the user presses by their access key; the default push button (OK) is
+# pressed with Enter.
+NEED_KEY = {"check", "radio", "push"}
+# Controls that have no text of their own: the label right before one names it, and that
+# label's access key moves the focus on to it.
+FIELDS = {"list", "edit", "slider"}
+# What the access key of a label or a group box leads to (the dialog manager moves the focus
+# to the next tab stop after it): the control right after it, which must be one of these.
+LABELS = {"label": (FIELDS, "a list, field or slider"),
+          "group": (OPERABLE, "a control that the user operates")}
+
+
+def access_key(control, text):
+    """The upper-case key that a control's text gives it ("&V", also "(&V)"), or None."""
+    if control.kind == "picture" or "SS_NOPREFIX" in control.styles:
+        return None
+    for m in re.finditer(r"&(.)", decoded(text), re.DOTALL):
+        if m.group(1) != "&":
+            return m.group(1).upper()
+    return None
+
+
+def radio_groups(controls):
+    """The controls split into the dialog manager's groups (each starts at a WS_GROUP)."""
+    groups = [[]]
+    for control in controls:
+        if GROUP in control.styles and groups[-1]:
+            groups.append([])
+        groups[-1].append(control)
+    return groups
+
+
+def check_layout(templates, strings, loaded, errors):
+    """The keyboard rules of the one layout: every check box, radio and push button has an
+    access key, every label right before a list, field or slider has one and nothing but that
+    control comes between, and every control the user operates is a tab stop. Also checks
+    that LOADED_KEYS names what dialogs.rc and strings-en-US.rc have."""
+    for tpl in templates:
+        controls = tpl.controls
+        for i, control in enumerate(controls):
+            where = "en-US: %s %s" % (tpl.name, control.name)
+            kind = KIND_NAMES.get(control.kind)
+            if kind is None:
+                errors.append('%s: the keyboard check does not know the window %s'
+                              % (where, control.kind))
+                continue
+            key = access_key(control, control.literal)
+            before = controls[i - 1] if i else None
+            after = controls[i + 1] if i + 1 < len(controls) else None
+            if control.kind in NEED_KEY and control.literal and not key:
+                errors.append("%s: the %s has no access key (&)" % (where, kind))
+            if control.kind in FIELDS and before and before.kind in LABELS and \
+                    before.literal and not access_key(before, before.literal):
+                errors.append("en-US: %s %s: the label of %s has no access key (&)"
+                              % (tpl.name, before.name, control.name))
+            if control.kind in LABELS and key:
+                targets, said = LABELS[control.kind]
+                if not (after and after.kind in targets and TAB in after.styles):
+                    errors.append("%s: access key %s leads to %s: the key of a %s moves the focus"
+                                  " to the control right after it, which must be %s and a tab"
+                                  " stop" % (where, key, after.name if after else "nothing",
+                                             kind, said))
+            if control.kind in OPERABLE and control.kind != "radio" and TAB not in control.styles:
+                errors.append("%s: the %s is not a tab stop (WS_TABSTOP)" % (where, kind))
+        for group in radio_groups(controls):
+            radios = [c for c in group if c.kind == "radio"]
+            if radios and not any(TAB in c.styles for c in radios):
+                errors.append("en-US: %s %s: no radio button of its group is a tab stop"
+                              " (WS_TABSTOP)" % (tpl.name, radios[0].name))
+
+    names = {(t.name, c.name) for t in templates for c in t.controls}
+    english = dict(strings)
+    for (tpl_name, name), sids in sorted(loaded.items()):
+        if (tpl_name, name) not in names:
+            errors.append("LOADED_KEYS: %s %s is not a control of dialogs.rc" % (tpl_name, name))
+        for sid in sids:
+            if sid not in english:
+                errors.append("LOADED_KEYS: string %s is not in the English string table" % sid)
+    placed = {sid for sids in loaded.values() for sid in sids}
+    for sid, literal in strings:
+        if access_keys(literal) and sid not in placed:
+            errors.append("en-US: string %s has an access key (&), but no control it is shown in"
+                          " is known: add its template and control to LOADED_KEYS in mktexts.py"
+                          % sid)
+
+
+def check_keys(culture, templates, text_of, strings, loaded, errors):
+    """Access keys are unique within a template in this culture, letter case aside: the
+    controls' texts and the strings that a page loads into them (LOADED_KEYS). The texts of
+    one control never show together; nor does one loaded string show differently on two."""
+    for tpl in templates:
+        seen = []  # (key, control, text, string id) of the controls before
+        for control in tpl.controls:
+            shown = [(text_of(control), None)] + [
+                (strings[sid], sid) for sid in loaded.get((tpl.name, control.name), ())
+                if sid in strings]
+            mine = [(access_key(control, text), control, text, sid) for text, sid in shown]
+            mine = [m for m in mine if m[0]]
+            clashes = []
+            for key, _, text, sid in mine:
+                for other in seen:
+                    if other[0] == key and not (sid and sid == other[3]) and \
+                            other[1] not in [c[1] for c in clashes]:
+                        clashes.append((key, other[1], other[2], other[3], text, sid))
+            for key, other, other_text, other_sid, text, sid in clashes:
+                errors.append("%s: %s %s: access key %s is also the key of %s"
+                              % (culture, tpl.name, described(control, text, sid), key,
+                                 described(other, other_text, other_sid)))
+            seen += mine
+
+
+def described(control, text, sid):
+    """A control with the text it shows, for an error."""
+    said = control.name if control.name == '"%s"' % text else '%s "%s"' % (control.name, text)
+    return said + (" (string %s)" % sid if sid else "")
+
+
+def translate(table, dialogs_text, templates, strings, loaded=LOADED_KEYS):
     """(strings rc, dialogs rc, errors, pending entries in use) for one culture."""
     culture, errors, in_use = table.culture, list(table.errors), []
 
@@ -257,6 +511,7 @@ def translate(table, dialogs_text, templates, strings):
                           % (culture, sid, where))
 
     edits = []  # (start, end, replacement) in dialogs.rc
+    texts = {}  # Control -> its text in this culture
     by_name = {t.name: t for t in templates}
     for tpl in templates:
         entries = {}
@@ -269,10 +524,12 @@ def translate(table, dialogs_text, templates, strings):
                            errors, in_use)
             edits.append((tpl.caption[1], tpl.caption[2], '"%s"' % literal))
             expected.add("CAPTION")
-        for key, english, start, end in tpl.controls:
-            literal = take(culture, "%s %s" % (tpl.name, key), entries, key, english, errors,
-                           in_use)
-            edits.append((start, end, '"%s"' % literal))
+        for control in tpl.texts():
+            key = control.name
+            literal = take(culture, "%s %s" % (tpl.name, key), entries, key, control.literal,
+                           errors, in_use)
+            edits.append((control.span[0], control.span[1], '"%s"' % literal))
+            texts[control] = literal
             expected.add(key)
         if table.font and tpl.font:
             edits.append((tpl.font[0], tpl.font[1], table.font))
@@ -284,6 +541,7 @@ def translate(table, dialogs_text, templates, strings):
         if name not in by_name and not pend:
             errors.append("%s: template %s is not in dialogs.rc (%s)"
                           % (culture, name, next(iter(section.values()))[2]))
+    check_keys(culture, templates, lambda c: texts.get(c, ""), dict(out_strings), loaded, errors)
 
     out = []
     last = 0
@@ -309,19 +567,21 @@ def write(path, data):
             f.write(data)
 
 
-def run(out, dialogs_path, strings_path, tables, report=print):
+def run(out, dialogs_path, strings_path, tables, report=print, loaded=LOADED_KEYS):
     with open(dialogs_path, encoding="utf-8") as f:
         dialogs_text = f.read()
     with open(strings_path, encoding="utf-8") as f:
         strings = parse_strings(f.read())
     templates = parse_dialogs(dialogs_text)
     results, errors = [], []
+    check_layout(templates, strings, loaded, errors)
+    check_keys("en-US", templates, lambda c: c.literal, dict(strings), loaded, errors)
     for path in tables:
         culture = os.path.splitext(os.path.basename(path))[0]
         with open(path, encoding="utf-8") as f:
             table = parse_table(culture, f.read())
         rc_strings, rc_dialogs, problems, in_use = translate(table, dialogs_text, templates,
-                                                             strings)
+                                                             strings, loaded)
         errors += problems
         if in_use:
             report("%s: %d pending translation(s) in use; move them out of PENDING: %s"

@@ -50,10 +50,12 @@
 // Scenario statements (SimLoadScenario, sim/MoxelSim.h), in the order devices, lines,
 // controls (wave devices after their mixer):
 //
-//   mixer <mixer> [name="..."]
+//   mixer <mixer> [name="..."] [fullnames=0|1]
 //       A mixer device; devices are numbered in the order of their statements (for winmm
 //       too: the mixer ids). name is what "GetMixerDeviceName" gives (default: <mixer>);
-//       winmm gives it cut to 31 characters.
+//       winmm gives it cut to 31 characters. fullnames=1 makes winmm's view write every
+//       name of the mixer and of its wave devices that fills its field without a NUL, as
+//       a driver may (sim/WinmmSim.h).
 //   mixerdest <mixer> playback|recording|<N> [name="..."] [id=N] [tag=N] [type=N]
 //             [component=N] [channels=N]
 //       The destination line 0 (playback), 1 (recording) or N (below 16). Defaults: name
@@ -68,7 +70,7 @@
 //       (undefined; 0x1003 is a microphone), 2 channels.
 //   mixerctrl <mixer> <line id> [name="..."] [id=N] [type=N] [max=N] [value=N] [extra=N] [flags=N]
 //             [winmm=volume|mute|onoff|mux|mixer|N] [bytype=<the same>] [min=N] [steps=N]
-//             [uniform=0|1] [values=N,N,...]
+//             [uniform=0|1] [values=N,N,...] [items=N]
 //       The next control of the line with that id. Defaults: name "Control <id>", id 0x1000
 //       + the number of controls of the device so far; the numbers 0. winmm's control
 //       type defaults by type: 0, 1, 2 volume, 5 mute, 7 onoff, others custom (0); mux and
@@ -78,7 +80,9 @@
 //       control has one value per channel (1 when uniform, else its line's channels):
 //       value sets them all, values each one. bytype is the type that winmm's query of one
 //       control by type finds it by (default: its winmm type), for a driver that answers a
-//       control of another type.
+//       control of another type. items, for a selector only, is the number of items that
+//       winmm's control records report (cMultipleItems), for a driver that miscounts
+//       (default: its real number, which its details still take).
 //   waveout <mixer> [name="..."]
 //   wavein <mixer> [name="..."]
 //       The next wave-out or wave-in device of winmm, numbered in statement order, which

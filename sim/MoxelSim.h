@@ -410,3 +410,4 @@ typedef IUnknown*(__cdecl* PFN_SimGetDevice)(const wchar_t*);
 typedef IUnknown*(__cdecl* PFN_SimGetEndpoint)(const wchar_t*);
 typedef BOOL(__cdecl* PFN_SimWaitIdle)(DWORD);
 typedef BOOL(__cdecl* PFN_SimSetNoShow)(int);
+typedef void(__cdecl* PFN_SimClearCallLog)(void);

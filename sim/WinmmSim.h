@@ -25,13 +25,16 @@
 // - Lines: dwLineID is the line's id, dwComponentType and cChannels the scenario's,
 //   cConnections of a destination its number of source lines, fdwLine
 //   MIXERLINE_LINEF_ACTIVE (and MIXERLINE_LINEF_SOURCE for a source line), Target.szPname
-//   the mixer's name; names cut to 15 and 63 characters. MIXER_GETLINEINFOF_DESTINATION,
+//   the mixer's name; names cut to 15 and 63 characters (on a mixer of fullnames=1, names
+//   that long fill all 16 or 64 characters without a NUL, and so do the names of its caps,
+//   controls, list items and wave devices that fill their fields). MIXER_GETLINEINFOF_DESTINATION,
 //   _SOURCE, _LINEID and _COMPONENTTYPE (the first destination line of that type, else the
 //   first source line) are served; _TARGETTYPE answers MMSYSERR_NOTSUPPORTED; no such
 //   line: MIXERR_INVALLINE.
 // - Controls: dwControlType is the scenario's winmm type; MIXERCONTROL_CONTROLF_UNIFORM
 //   as the scenario says, MIXERCONTROL_CONTROLF_MULTIPLE for the selectors (MUX and MIXER),
-//   whose items are the source lines of their destination: list text = the source's name,
+//   whose items are the source lines of their destination (cMultipleItems their number,
+//   unless the scenario's items claims another): list text = the source's name,
 //   dwParam1 its line id, dwParam2 its component type; an item's value is the source's
 //   selected flag, which the library's "GetSelectByName" / "SetSelectByName" share.
 //   Bounds are 0 and 1 for controls of boolean units, else the scenario's minimum and

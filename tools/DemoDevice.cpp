@@ -100,7 +100,8 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
         return false;
     setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
     waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
-    if (!setNoShow_ || !waitIdle_)
+    clearCallLog_ = ProcAddress<PFN_SimClearCallLog>(sim_, "SimClearCallLog");
+    if (!setNoShow_ || !waitIdle_ || !clearCallLog_)
         return false;
     noShow_ = noShow;
     dtsOnly_ = dtsOnly;
@@ -150,6 +151,12 @@ void DemoDevice::WaitIdle() const
         waitIdle_(5000);
 }
 
+void DemoDevice::ForgetCalls() const
+{
+    if (clearCallLog_)
+        clearCallLog_();
+}
+
 void DemoDevice::ReleaseHostObjects()
 {
     if (device_)
@@ -166,6 +173,7 @@ void DemoDevice::Close()
         setNoShow_(-1);
     setNoShow_ = nullptr;
     waitIdle_ = nullptr;
+    clearCallLog_ = nullptr;
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;

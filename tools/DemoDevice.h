@@ -22,6 +22,9 @@ public:
     // module's sinks (it releases them a while after an unadvise): the module may be
     // unloaded only then.
     void WaitIdle() const;
+    // Empties the simulated server's call log, which otherwise grows with every call the
+    // module makes (for a host that measures what the module keeps).
+    void ForgetCalls() const;
 
     // The microphone test that the microphone effects page embeds: on the device's own
     // playback path (the microphone's effects loop-back offers its effects), over Core Audio
@@ -47,6 +50,7 @@ private:
     HMODULE sim_ = nullptr;
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
     BOOL(__cdecl* waitIdle_)(DWORD) = nullptr;
+    void(__cdecl* clearCallLog_)() = nullptr;
     bool noShow_ = false;
     bool dtsOnly_ = false;
 };

@@ -1,46 +1,53 @@
 // Demo host: does what the module's host application does, on the simulated device.
 //
 //   quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow] [--dtsonly]
+//                [--rounds N]
 //
 // Initialises COM, loads Quennet.dll from its own folder, prints the Windows version it runs
 // under (as GetVersionExW reports it to the module), optionally switches the language,
 // calls PPInit with a parent window, the simulated device and endpoint objects and the flags
-// (default FFF: every page bit),
-// shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
-// and unloads the module. With --screenshot it shows each page in turn, saves DIR\page-N.png
-// per page and closes the sheet by itself; then it shows the microphone effects page alone
-// with each of its three microphone tests, on a device set up for each, and saves
+// (default FFF: every page bit), shows the sheet with PPDoModal, then PPRemoveAll, PPUnInit
+// and unloads the module. The module is known only through its exports.
+//
+// With --screenshot it shows each page in turn and saves DIR\page-N.png per page; then, as a
+// user would, it presses the encoder page's buttons that open the Dolby Digital Live and DTS
+// Interactive output dialogs and the DTS Neo:PC dialog (switching the encoder that each needs
+// on first, and Neo:PC on in its dialog), saves DIR\dialog-ddl.png, dialog-dtsi.png and
+// dialog-neopc.png, closes each with its OK button and closes the sheet by itself (PPRestore
+// then switches the encoding off again). Then it shows the microphone effects page alone with
+// each of its three microphone tests, on a device set up for each, and saves
 // DIR\mic-effects-loopback.png, mic-effects-coreaudio.png and mic-effects-winmm.png. --noshow
 // sets the machine's "NoShow" switch (the speaker list hidden) while the demo runs. --dtsonly
 // gives the device DTS Interactive as its only real-time encoder, so that the DTS Interactive
-// page takes the encoder's place.
+// page takes the encoder's place (its output and Neo:PC dialogs are shot the same way).
+//
+// --rounds N shows nothing to the user: it does N times what a host does that shows the pages
+// in a sheet of its own (PPInit, every page of the flags in a host sheet made from the
+// PPGetPage descriptions, PPUnInit) and prints what the process holds after each round, GDI
+// objects and private memory, and what one round adds on average after the first.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <psapi.h>
 #include <shlwapi.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
-#include "host/pagehost.h"
+#include "resources/resource.h"
 #include "tools/DemoDevice.h"
-#include "tools/ProcAddress.h"
+#include "tools/GdiObjects.h"
+#include "tools/HostSheet.h"
+#include "tools/ModuleExports.h"
 #include "tools/Screenshot.h"
 
 namespace {
 
-struct Exports {
-    PFN_PPInit init = nullptr;
-    PFN_PPDoModal doModal = nullptr;
-    PFN_PPRemoveAll removeAll = nullptr;
-    PFN_PPSetLanguage setLanguage = nullptr;
-    PFN_PPUnInit unInit = nullptr;
-};
-
 // Every page bit. The encoder family shows the combined encoder page on the demo device, or
 // the DTS Interactive page in its place with --dtsonly.
 const DWORD kDefaultFlags = 0xFFF;
+const DWORD kEncoderFamily = 0x40;
 
 struct Options {
     DWORD flags = kDefaultFlags;
@@ -48,18 +55,52 @@ struct Options {
     std::wstring screenshotDir;
     bool noShow = false;
     bool dtsOnly = false;
+    int rounds = 0;
 };
 
 const UINT_PTR kShotTimer = 1;
 
+// A dialog the user opens from a page of the sheet: the page is the one with the button; the
+// encoder the dialog needs is switched on first (a radio clicked, or a check box checked);
+// inside, one control is clicked before the screenshot (0: none), then its OK button closes
+// it. A page that the sheet lacks, or that hides the button, is passed over.
+struct DialogShot {
+    const wchar_t* file;
+    int prepare;
+    int button;
+    int inside;
+    int ok;
+};
+
+const DialogShot kDialogShots[] = {
+    // The combined encoder page.
+    {L"dialog-ddl.png", IDC_ENC_DDL, IDC_ENC_DDL_SETTINGS, 0, IDC_DDLDLG_OK},
+    {L"dialog-dtsi.png", IDC_ENC_DTS, IDC_ENC_DTS_SETTINGS, 0, IDC_DTSIDLG_OK},
+    {L"dialog-neopc.png", IDC_ENC_DTS, IDC_ENC_NEOPC_SETTINGS, IDC_NEOPC_ENABLE, IDC_NEOPC_OK},
+    // The DTS Interactive page of DTS-only hardware.
+    {L"dialog-dtsi.png", IDC_DTS_ENABLE, IDC_DTS_OUTPUT_SETTINGS, 0, IDC_DTSIDLG_OK},
+    {L"dialog-neopc.png", IDC_DTS_ENABLE, IDC_DTS_NEOPC_SETTINGS, IDC_NEOPC_ENABLE, IDC_NEOPC_OK},
+};
+
+// What the screenshot timer does next, inside the sheet's modal loop.
+enum class ShotStep { Pages, Prepare, Open, Inside, Capture, Close };
+
 struct ShotState {
     std::wstring dir;
     std::wstring name;  // of the one page's file; empty: page-N.png
+    bool dialogs = false;  // the dialogs are shot after the pages
+    ShotStep step = ShotStep::Pages;
     int page = 0;       // page to capture next
-    int settle = 0;     // timer ticks to wait before capturing
+    int shot = 0;       // dialog to shoot next (kDialogShots)
+    HWND dialog = nullptr;
+    int settle = 0;     // timer ticks to wait before the next step
+    int waited = 0;     // ticks a dialog was looked for
     int saved = 0;
     bool failed = false;
 } g_shots;
+
+// Ticks a step waits for a dialog to come up before the shot is given up.
+const int kDialogTicks = 10;
 
 bool ParseOptions(int argc, wchar_t** argv, Options& options)
 {
@@ -76,6 +117,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options)
             options.noShow = true;
         else if (arg == L"--dtsonly")
             options.dtsOnly = true;
+        else if (arg == L"--rounds" && hasValue && (options.rounds = _wtoi(argv[++i])) > 0)
+            continue;
         else
             return false;
     }
@@ -107,8 +150,121 @@ HWND FindSheet(HWND parent)
     return search.found;
 }
 
-// Runs inside the sheet's modal loop: selects each page, lets it paint, saves it, then closes
-// the sheet with its OK button.
+// The page of the sheet that holds the control, and its index; NULL when no page has it.
+HWND PageWith(HWND sheet, int control, int pages, int* index)
+{
+    for (int i = 0; i < pages; ++i) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, i, 0));
+        if (page && GetDlgItem(page, control)) {
+            *index = i;
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+// Saves the window's picture as DIR\name.
+void Save(HWND wnd, const wchar_t* name)
+{
+    wchar_t path[MAX_PATH];
+    PathCombineW(path, g_shots.dir.c_str(), name);
+    if (CaptureWindow(wnd, path)) {
+        ++g_shots.saved;
+        wprintf(L"saved %ls\n", path);
+    } else {
+        g_shots.failed = true;
+        wprintf(L"could not save %ls\n", path);
+    }
+}
+
+// Paints the window as the active window it is: without a window manager Wine activates a
+// window before it makes it the foreground window and leaves its caption painted inactive.
+void PaintActive(HWND wnd)
+{
+    SetForegroundWindow(wnd);
+    if (GetForegroundWindow() == wnd)
+        SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Click(HWND window, int control)
+{
+    SendMessageW(GetDlgItem(window, control), BM_CLICK, 0, 0);
+}
+
+// Goes on with the next dialog after settle ticks; true.
+bool NextDialog(int settle)
+{
+    ++g_shots.shot;
+    g_shots.step = ShotStep::Prepare;
+    g_shots.dialog = nullptr;
+    g_shots.settle = settle;
+    return true;
+}
+
+// One step of the dialogs' shots; false once they are done.
+bool ShootDialogs(HWND sheet, int pages)
+{
+    const int count = int(sizeof(kDialogShots) / sizeof(kDialogShots[0]));
+    int index = 0;
+    HWND page = nullptr;
+    while (g_shots.shot < count && !(page = PageWith(sheet, kDialogShots[g_shots.shot].button, pages, &index)))
+        ++g_shots.shot;
+    if (g_shots.shot >= count)
+        return false;
+    const DialogShot& shot = kDialogShots[g_shots.shot];
+    switch (g_shots.step) {
+    case ShotStep::Pages:
+    case ShotStep::Prepare:
+        SendMessageW(sheet, PSM_SETCURSEL, index, 0);
+        if (SendMessageW(GetDlgItem(page, shot.prepare), BM_GETCHECK, 0, 0) != BST_CHECKED)
+            Click(page, shot.prepare);
+        g_shots.step = ShotStep::Open;
+        g_shots.settle = 2;
+        return true;
+    case ShotStep::Open:
+        // A page that offers no such dialog on this device hides its button.
+        if (!IsWindowVisible(GetDlgItem(page, shot.button)))
+            return NextDialog(0);
+        if (!IsWindowEnabled(GetDlgItem(page, shot.button))) {
+            wprintf(L"%ls: the button that opens the dialog is disabled.\n", shot.file);
+            g_shots.failed = true;
+            return NextDialog(0);
+        }
+        Click(page, shot.button);
+        g_shots.step = ShotStep::Inside;
+        g_shots.waited = 0;
+        g_shots.settle = 2;
+        return true;
+    case ShotStep::Inside:
+        g_shots.dialog = FindDialogWith(sheet, shot.ok);
+        if (!g_shots.dialog) {
+            if (++g_shots.waited < kDialogTicks)
+                return true;
+            wprintf(L"%ls: the dialog did not come up.\n", shot.file);
+            g_shots.failed = true;
+            return NextDialog(0);
+        }
+        if (shot.inside)
+            Click(g_shots.dialog, shot.inside);
+        PaintActive(g_shots.dialog);
+        g_shots.step = ShotStep::Capture;
+        g_shots.settle = 2;
+        return true;
+    case ShotStep::Capture:
+        Save(g_shots.dialog, shot.file);
+        g_shots.step = ShotStep::Close;
+        return true;
+    case ShotStep::Close:
+        if (IsWindow(g_shots.dialog))
+            Click(g_shots.dialog, shot.ok);
+        return NextDialog(1);
+    }
+    return false;
+}
+
+// Runs inside the sheet's modal loop: selects each page, lets it paint, saves it; then the
+// dialogs; then closes the sheet with its OK button.
 void CALLBACK ShotTimer(HWND parent, UINT, UINT_PTR, DWORD)
 {
     HWND sheet = FindSheet(parent);
@@ -129,41 +285,47 @@ void CALLBACK ShotTimer(HWND parent, UINT, UINT_PTR, DWORD)
         DestroyWindow(sheet);
         return;
     }
-    if (g_shots.page < pages) {
+    if (g_shots.step == ShotStep::Pages && g_shots.page < pages) {
         if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) != g_shots.page) {
             SendMessageW(sheet, PSM_SETCURSEL, g_shots.page, 0);
             g_shots.settle = 2;
             return;
         }
-        // Without a window manager Wine activates the sheet before it makes it the foreground
-        // window and leaves the caption painted inactive; paint it as the active caption it is.
-        if (GetForegroundWindow() == sheet)
-            SendMessageW(sheet, WM_NCACTIVATE, TRUE, 0);
-        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PaintActive(sheet);
         wchar_t name[64];
         if (g_shots.name.empty())
             swprintf(name, 64, L"page-%d.png", g_shots.page + 1);
         else
             swprintf(name, 64, L"%ls", g_shots.name.c_str());
-        wchar_t path[MAX_PATH];
-        PathCombineW(path, g_shots.dir.c_str(), name);
-        if (CaptureWindow(sheet, path)) {
-            ++g_shots.saved;
-            wprintf(L"saved %ls\n", path);
-        } else {
-            g_shots.failed = true;
-            wprintf(L"could not save %ls\n", path);
-        }
+        Save(sheet, name);
         ++g_shots.page;
         g_shots.settle = 1;
         return;
     }
+    if (g_shots.dialogs && ShootDialogs(sheet, pages))
+        return;
     KillTimer(parent, kShotTimer);
     SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
 }
 
+// Shows the sheet and shoots it; whether every shot was saved. The counts of earlier shots
+// are kept.
+bool ShootSheet(const ModuleExports& pp, HWND parent, const wchar_t* name, bool dialogs)
+{
+    ShotState shots;
+    shots.dir = g_shots.dir;
+    shots.saved = g_shots.saved;
+    shots.name = name ? name : L"";
+    shots.dialogs = dialogs;
+    int before = shots.saved;
+    g_shots = shots;
+    SetTimer(parent, kShotTimer, 300, ShotTimer);
+    pp.doModal();
+    return !g_shots.failed && g_shots.saved > before;
+}
+
 // The microphone effects page alone, once with each microphone test, one screenshot each.
-bool ShootMicrophoneTests(const Exports& pp, HWND parent, DemoDevice& device)
+bool ShootMicrophoneTests(const ModuleExports& pp, HWND parent, DemoDevice& device)
 {
     const struct {
         DemoDevice::MicTest test;
@@ -181,19 +343,69 @@ bool ShootMicrophoneTests(const Exports& pp, HWND parent, DemoDevice& device)
             ok = false;
             continue;
         }
-        std::wstring dir = g_shots.dir;
-        int saved = g_shots.saved;
-        g_shots = ShotState();
-        g_shots.dir = dir;
-        g_shots.name = round.name;
-        SetTimer(parent, kShotTimer, 300, ShotTimer);
-        pp.doModal();
-        ok = ok && !g_shots.failed && g_shots.saved == 1;
-        g_shots.saved += saved;
+        ok = ShootSheet(pp, parent, round.name, false) && ok;
         pp.removeAll();
         pp.unInit();
     }
     return ok;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// The memory committed to the process alone (what Windows calls its private bytes; Wine
+// reports it as the page-file usage).
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PagefileUsage;
+}
+
+// Rounds of a host that shows the pages in its own sheet; what stays behind after each.
+int RunRounds(const ModuleExports& pp, HWND parent, DemoDevice& device, DWORD flags, int rounds)
+{
+    DWORD firstGdi = 0;
+    SIZE_T firstBytes = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        if (!pp.init(parent, device.Device(), device.Endpoint(), flags)) {
+            wprintf(L"No page was added: the module offers no page for flags 0x%lX on this device.\n", flags);
+            return 1;
+        }
+        HostSheet sheet = ShowHostSheet(pp.getPage, flags, L"Quennet demo host sheet");
+        for (DWORD flag : sheet.flags) {
+            SelectHostPage(sheet, flag);
+            Pump();
+        }
+        if (sheet.window)
+            DestroyWindow(sheet.window);
+        pp.removeAll();
+        pp.unInit();
+        device.WaitIdle();
+        device.ForgetCalls();
+        Pump();
+        DWORD gdi = GdiObjectCount();
+        SIZE_T bytes = PrivateBytes();
+        wprintf(L"round %d: %lu GDI objects, %lu KiB private\n", round, gdi, static_cast<unsigned long>(bytes / 1024));
+        if (round == 1) {
+            firstGdi = gdi;
+            firstBytes = bytes;
+        }
+    }
+    if (rounds > 1) {
+        DWORD gdi = GdiObjectCount();
+        double growth = (double(PrivateBytes()) - double(firstBytes)) / 1024.0 / (rounds - 1);
+        wprintf(L"each round after the first: %+.2f GDI objects, %+.1f KiB private\n",
+                (double(gdi) - double(firstGdi)) / (rounds - 1), growth);
+    }
+    return 0;
 }
 
 int Run(const Options& options)
@@ -214,13 +426,8 @@ int Run(const Options& options)
         wprintf(L"Quennet.dll could not be loaded from %ls (error %lu).\n", folder, GetLastError());
         return 2;
     }
-    Exports pp;
-    pp.init = ProcAddress<PFN_PPInit>(module, "PPInit");
-    pp.doModal = ProcAddress<PFN_PPDoModal>(module, "PPDoModal");
-    pp.removeAll = ProcAddress<PFN_PPRemoveAll>(module, "PPRemoveAll");
-    pp.setLanguage = ProcAddress<PFN_PPSetLanguage>(module, "PPSetLanguage");
-    pp.unInit = ProcAddress<PFN_PPUnInit>(module, "PPUnInit");
-    if (!pp.init || !pp.doModal || !pp.removeAll || !pp.setLanguage || !pp.unInit) {
+    ModuleExports pp;
+    if (!pp.Bind(module)) {
         wprintf(L"Quennet.dll lacks one of its exports.\n");
         FreeLibrary(module);
         return 2;
@@ -237,23 +444,31 @@ int Run(const Options& options)
     HWND parent = CreateWindowExW(0, L"STATIC", L"Quennet demo host", WS_OVERLAPPED, 40, 40, 200, 80,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     int result = 0;
-    if (!pp.init(parent, device.Device(), device.Endpoint(), options.flags)) {
+    if (options.rounds > 0) {
+        result = RunRounds(pp, parent, device, options.flags, options.rounds);
+    } else if (!pp.init(parent, device.Device(), device.Endpoint(), options.flags)) {
         wprintf(L"No page was added: the module offers no page for flags 0x%lX on this device.\n",
                 options.flags);
     } else if (!options.screenshotDir.empty()) {
         CreateDirectoryW(options.screenshotDir.c_str(), nullptr);
+        g_shots = ShotState();
         g_shots.dir = options.screenshotDir;
-        SetTimer(parent, kShotTimer, 300, ShotTimer);
-        pp.doModal();
-        wprintf(L"%d screenshot(s) in %ls\n", g_shots.saved, options.screenshotDir.c_str());
-        result = g_shots.failed || g_shots.saved == 0 ? 1 : 0;
+        if (!ShootSheet(pp, parent, nullptr, true))
+            result = 1;
+        // The dialogs switched an encoder on; the host puts the device's settings back.
+        pp.restore(kEncoderFamily, 0, 0);
     } else {
         pp.doModal();
     }
-    pp.removeAll();
-    pp.unInit();
-    if (!options.screenshotDir.empty() && !ShootMicrophoneTests(pp, parent, device))
-        result = 1;
+    if (options.rounds == 0) {
+        pp.removeAll();
+        pp.unInit();
+    }
+    if (options.rounds == 0 && !options.screenshotDir.empty()) {
+        if (!ShootMicrophoneTests(pp, parent, device))
+            result = 1;
+        wprintf(L"%d screenshot(s) in %ls\n", g_shots.saved, options.screenshotDir.c_str());
+    }
     DestroyWindow(parent);
     // The server still holds the module's sinks for a moment after PPUnInit: unloading the
     // module before it lets go of them would leave it calling into freed code.
@@ -271,7 +486,8 @@ int wmain(int argc, wchar_t** argv)
     setvbuf(stdout, nullptr, _IONBF, 0);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow] [--dtsonly]\n");
+        wprintf(L"usage: quennet_demo [--flags HEX] [--lang LANGID] [--screenshot DIR] [--noshow] [--dtsonly]"
+                L" [--rounds N]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};

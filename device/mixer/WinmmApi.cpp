@@ -34,6 +34,11 @@ void SetWinmmApiForTests(const WinmmApi* api)
     g_replacement = api;
 }
 
+DWORD SelectorItemCount(const MIXERLINEW& destination, const MIXERCONTROLW& selector)
+{
+    return selector.cMultipleItems <= destination.cConnections ? selector.cMultipleItems : 0;
+}
+
 MMRESULT CMixerHandle::Open(UINT id, HWND window, DWORD flags)
 {
     Close();

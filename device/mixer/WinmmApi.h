@@ -28,6 +28,9 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cwchar>
+#include <string>
+
 // The functions: X(result, name, parameters), in the order of the table's entries.
 #define WINMM_API_FUNCTIONS(X)                                                                   \
     X(UINT, mixerGetNumDevs, (void))                                                             \
@@ -57,6 +60,21 @@ const WinmmApi& Winmm();
 // For tests: makes api the table that Winmm() gives, until the next call; NULL puts
 // winmm's own functions back. The caller keeps api alive while it is in use.
 void SetWinmmApiForTests(const WinmmApi* api);
+
+// A name that winmm wrote into a fixed field of N characters (a device's szPname, a line's,
+// a control's or a list item's szName): up to its NUL, or the whole field when the driver
+// filled it without one. Names are read only through this, never as terminated strings.
+template <size_t N>
+std::wstring WinmmName(const WCHAR (&field)[N])
+{
+    return std::wstring(field, wcsnlen(field, N));
+}
+
+// The number of items of a selector (a MUX or MIXER control) of a destination line, as its
+// record reports it, when a selector can hold that many: its items are source lines of the
+// destination, so a count beyond the destination's connections is refused (0, as for a
+// selector without items).
+DWORD SelectorItemCount(const MIXERLINEW& destination, const MIXERCONTROLW& selector);
 
 // Owns one open mixer handle: closes it (mixerClose through the table) on Close, on a new
 // Open and on destruction.

@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CHyperlinkCtrl, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
+    ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
 
 CHyperlinkCtrl::CHyperlinkCtrl() = default;
@@ -82,6 +83,7 @@ void CHyperlinkCtrl::SetNormalFont(HFONT font)
 {
     DeleteUnderlineFont();
     m_hNormalFont = font;
+    m_bFontBorrowed = FALSE;
     BuildUnderlineFont();
     if (GetSafeHwnd())
         ComputeTextRect();
@@ -96,6 +98,7 @@ int CHyperlinkCtrl::OnCreate(LPCREATESTRUCT cs)
     if (!m_hNormalFont) {
         if (CWnd* parent = GetParent())
             m_hNormalFont = reinterpret_cast<HFONT>(parent->SendMessage(WM_GETFONT));
+        m_bFontBorrowed = m_hNormalFont != nullptr;
     }
     if (!m_hUnderlineFont)
         BuildUnderlineFont();
@@ -107,7 +110,21 @@ void CHyperlinkCtrl::OnDestroy()
 {
     StopHoverTimer();
     DeleteUnderlineFont();
+    // The parent's font may go with the parent's window (a dialog deletes the font it made
+    // for its template): the next window borrows the font of its own parent.
+    if (m_bFontBorrowed) {
+        m_hNormalFont = nullptr;
+        m_bFontBorrowed = FALSE;
+    }
+    m_bHovered = FALSE;
+    m_bPressed = FALSE;
     CWnd::OnDestroy();
+}
+
+LRESULT CHyperlinkCtrl::OnGetFont(WPARAM, LPARAM)
+{
+    // As a standard control answers: the font the text is drawn with when not hovered.
+    return reinterpret_cast<LRESULT>(m_hNormalFont);
 }
 
 void CHyperlinkCtrl::BuildUnderlineFont()

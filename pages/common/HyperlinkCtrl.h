@@ -7,7 +7,12 @@
 // whole control: empty space inside the control is no link. Every instance shares the window
 // class "QZ_HYPERLINK_CTRL_U", which erases no background: the control draws itself over
 // its parent's background. It takes its font from the parent unless one was set, and
-// deletes only the underlined copy it made.
+// deletes only the underlined copy it made. It answers WM_GETFONT with the font it draws
+// the text in.
+//
+// The object may make its window again (a page shown again makes its link again): a font
+// borrowed from the parent is the parent window's and is forgotten with the window, so the
+// next window borrows its own parent's; a font set by the caller stays set.
 #pragma once
 
 #include "afxwin.h"
@@ -49,6 +54,7 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -64,6 +70,7 @@ private:
     HCURSOR m_hHandCursor = nullptr;
     HFONT m_hUnderlineFont = nullptr;  // owned, unless it is the normal font itself
     HFONT m_hNormalFont = nullptr;     // not owned
+    BOOL m_bFontBorrowed = FALSE;      // the normal font is the parent window's
     COLORREF m_crText = RGB(0, 0, 255);
     BOOL m_bPressed = FALSE;   // a press on the link waits for its release (mouse captured)
     BOOL m_bHovered = FALSE;   // the text is drawn underlined

@@ -1,12 +1,15 @@
 // Logo bitmaps in bitmap statics. A static does not delete the images it is given, so the
 // page or dialog that shows a logo owns it in a CBitmap for as long as it may be shown.
+// Nor does it delete an image it loaded itself, the one its template names: that one is
+// given back when the logo takes its place, and deleted then.
 #pragma once
 
 #include "afxwin.h"
 
 // Loads bitmap `id` from the module `from` into the bitmap static `control`; `holder`
-// takes it and deletes the logo it held before. FALSE, and nothing changes, when `from`
-// has no such bitmap or the control is missing.
+// takes it and deletes the logo it held before. The image the static gives back is deleted
+// too when it is not the holder's (the template's own, which nobody else owns). FALSE, and
+// nothing changes, when `from` has no such bitmap or the control is missing.
 inline BOOL ShowLogo(CWnd* control, CBitmap& holder, HINSTANCE from, UINT id)
 {
     if (!control || !control->GetSafeHwnd())
@@ -14,7 +17,10 @@ inline BOOL ShowLogo(CWnd* control, CBitmap& holder, HINSTANCE from, UINT id)
     CBitmap bitmap;
     if (!bitmap.Attach(::LoadBitmapW(from, MAKEINTRESOURCEW(id))))
         return FALSE;
-    control->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(bitmap)));
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        control->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(bitmap))));
+    if (previous && previous != holder.GetSafeHandle())
+        ::DeleteObject(previous);
     holder.Attach(bitmap.Detach());
     return TRUE;
 }

@@ -409,7 +409,8 @@ void CPageMicTest::FindRecordSelector()
         RecordSelector found;
         found.controlType = type;
         found.controlId = control.dwControlID;
-        found.count = control.cMultipleItems;
+        // A count beyond what the selector can hold leaves it without items.
+        found.count = SelectorItemCount(line, control);
         std::vector<MIXERCONTROLDETAILS_LISTTEXTW> items(found.count);
         MIXERCONTROLDETAILS details = SelectorDetails(found.controlId, items);
         if (found.count &&
@@ -425,7 +426,7 @@ void CPageMicTest::FindRecordSelector()
                     found.micIndex = i;
             }
             for (DWORD i = 0; i < found.count && found.micIndex == kNoItem; ++i)
-                if (_wcsicmp(items[i].szName, L"Microphone") == 0)
+                if (_wcsicmp(WinmmName(items[i].szName).c_str(), L"Microphone") == 0)
                     found.micIndex = i;
         }
         // A later wave-in destination replaces what an earlier one gave.

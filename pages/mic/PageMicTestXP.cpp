@@ -85,7 +85,8 @@ UINT FindWaveDevice(LPCWSTR wanted, UINT count, GetCaps getCaps)
 {
     for (UINT id = 0; id < count; ++id) {
         Caps caps = {};
-        if (getCaps(id, &caps, sizeof(caps)) == MMSYSERR_NOERROR && CPageMicTestXP::ProductNameMatches(wanted, caps.szPname))
+        if (getCaps(id, &caps, sizeof(caps)) == MMSYSERR_NOERROR &&
+            CPageMicTestXP::ProductNameMatches(wanted, WinmmName(caps.szPname).c_str()))
             return id;
     }
     return UINT(-1);
@@ -160,7 +161,9 @@ int CPageMicTestXP::SetEndpoints(IUnknown* device, IUnknown* endpoint)
 
 void CPageMicTestXP::StopMonitoring()
 {
-    if (m_bMicEffect)
+    // Only a window of the page starts anything, and only it reads the devices' names that
+    // the engine's session goes by: before the first one there is nothing to stop.
+    if (m_bMicEffect || !m_bHadWindow)
         return;
     m_bMonitoring = TRUE;
     OnToggleMonitoring();
@@ -168,8 +171,10 @@ void CPageMicTestXP::StopMonitoring()
 
 void CPageMicTestXP::Uninit()
 {
-    if (!m_bMicEffect && m_bMonitoring)
-        OnToggleMonitoring();
+    // Mutes saved by a start are given back even when the window that shows the engine's
+    // session finds none running (an engine that did not start).
+    if (!m_bMicEffect && (m_bMonitoring || m_bMutesSaved))
+        StopMonitoring();
     CloseMixers();
     m_endpoint.Reset();
     m_device.Reset();
@@ -218,6 +223,7 @@ BOOL CPageMicTestXP::OnInitDialog()
         TakeName(info.playbackName, m_playbackName);
     if (m_first && CMoxelDevice::GetDeviceInfo(m_first.get(), &info))
         TakeName(info.recordingName, m_recordName);
+    m_bHadWindow = TRUE;
     OpenMixers(m_playbackName, m_recordName);
     Refresh();
     if (!m_bMicEffect)
@@ -320,7 +326,8 @@ void CPageMicTestXP::FindRecordInputs()
         m_selectorType = type;
         m_waveInDestination = line;
         m_selectorId = selector.dwControlID;
-        m_selectorItems = selector.cMultipleItems;
+        // A count beyond what the selector can hold leaves it without items.
+        m_selectorItems = SelectorItemCount(line, selector);
         for (Input& input : m_inputs)
             input = Input();
         std::vector<MIXERCONTROLDETAILS_LISTTEXTW> items(m_selectorItems);
@@ -342,7 +349,7 @@ void CPageMicTestXP::FindRecordInputs()
             if (LineInfo(mixer, source, MIXER_GETLINEINFOF_LINEID) == MMSYSERR_NOERROR &&
                 source.dwComponentType == MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE) {
                 m_inputs[next].item = i;
-                m_inputs[next].name = items[i].szName;
+                m_inputs[next].name = WinmmName(items[i].szName).c_str();
                 ++next;
             }
         }
@@ -356,7 +363,7 @@ void CPageMicTestXP::FindRecordInputs()
             source.dwComponentType != MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE)
             continue;
         for (Input& input : m_inputs)
-            if (input.item != kNone && _wcsicmp(source.szName, input.name) == 0 &&
+            if (input.item != kNone && _wcsicmp(WinmmName(source.szName).c_str(), input.name) == 0 &&
                 FindControl(mixer, source.dwLineID, MIXERCONTROL_CONTROLTYPE_VOLUME, input.volume))
                 input.hasVolume = true;
     }
@@ -549,14 +556,20 @@ void CPageMicTestXP::OnToggleMonitoring()
     if (m_endpoint)
         return;
     // The microphones' own playback paths are muted while the engine plays the microphone.
+    // The states saved by a start stay saved until a stop gives them back: a start while
+    // they are still in force (a window made again after a start whose engine did not run
+    // shows no session) only mutes again, and does not save its own mutes over the user's.
     if (m_playbackMixer) {
         DWORD state1 = 0, state2 = 0;
         if (m_bMonitoring) {
             SwapPlaybackMutes(TRUE, state1, state2);
-            SaveMicPlayback(state1, state2);
+            if (!m_bMutesSaved)
+                SaveMicPlayback(state1, state2);
+            m_bMutesSaved = TRUE;
         } else {
             LoadMicPlayback(state1, state2);
             SwapPlaybackMutes(FALSE, state1, state2);
+            m_bMutesSaved = FALSE;
         }
     }
     CPageMicTest::RunEngineSession(m_bMonitoring, m_recordName, m_playbackName);

@@ -32,10 +32,11 @@ public:
     void SetEndpointIds(LPCWSTR renderId, LPCWSTR captureId);
     int SetEndpoints(IUnknown* device, IUnknown* endpoint);
     // Runs the toggle's stop: the saved mutes are restored and the engine's stop sequence
-    // sent, even when monitoring was off. Nothing when a microphone effect is present.
+    // sent, even when monitoring was off. Nothing when a microphone effect is present, nor
+    // before the page's first window, which alone starts anything.
     void StopMonitoring();
-    // Stops monitoring when on, closes both mixers and lets every object go. Safe to call
-    // again.
+    // Stops monitoring when on, or when the microphones' mutes are still saved by a start,
+    // closes both mixers and lets every object go. Safe to call again.
     void Uninit();
 
     BOOL OnInitDialog() override;
@@ -99,6 +100,11 @@ private:
     CComRef<IUnknown> m_endpoint;
     BOOL m_bMicEffect = FALSE;
     BOOL m_bMonitoring = FALSE;
+    // The page's own, over its windows: a start muted the microphones' playback paths and
+    // saved their states, which no stop has given back yet.
+    BOOL m_bMutesSaved = FALSE;
+    // A window of the page has read the devices' names.
+    BOOL m_bHadWindow = FALSE;
     wchar_t m_recordName[260] = {};
     wchar_t m_playbackName[260] = {};
 

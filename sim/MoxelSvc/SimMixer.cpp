@@ -618,8 +618,13 @@ bool LoadControlStatement(MixDevice& device, const std::wstring& lineWord, const
         !Number(values, L"extra", 0, &control.extra, error) || !Number(values, L"flags", 0, &control.flags, error) ||
         !WinmmType(values, L"winmm", DefaultWinmmType(control.type), &control.winmmType, error) ||
         !WinmmType(values, L"bytype", control.winmmType, &control.byType, error) ||
-        !Number(values, L"min", 0, &control.minimum, error))
+        !Number(values, L"min", 0, &control.minimum, error) ||
+        !Number(values, L"items", 0, &control.reportedItems, error))
         return false;
+    if (control.reportedItems && !control.IsSelector()) {
+        *error = L"items belongs to a selector";
+        return false;
+    }
     const bool boolean = (control.winmmType & MIXERCONTROL_CT_UNITS_MASK) == MIXERCONTROL_CT_UNITS_BOOLEAN;
     if (!Number(values, L"uniform", boolean ? 1 : 0, &uniform, error) ||
         !Number(values, L"steps", HasSteps(control.winmmType) ? control.maximum - control.minimum : 0, &control.steps,
@@ -767,7 +772,8 @@ bool LoadMixerStatement(const std::vector<std::wstring>& words, std::wstring* er
     if (!ParseValues(words, statement == L"mixer" || wave ? 2 : 3, &values, error))
         return false;
     if (statement == L"mixer") {
-        if (!CheckKeys(values, L"name", error))
+        DWORD fullNames = 0;
+        if (!CheckKeys(values, L"name fullnames", error) || !Number(values, L"fullnames", 0, &fullNames, error))
             return false;
         if (model.FindDevice(words[1])) {
             *error = L"mixer '" + words[1] + L"' exists already";
@@ -776,6 +782,7 @@ bool LoadMixerStatement(const std::vector<std::wstring>& words, std::wstring* er
         MixDevice device;
         device.key = words[1];
         device.name = values.Text(L"name", words[1]);
+        device.fullNames = fullNames != 0;
         model.devices.push_back(device);
         return true;
     }
@@ -787,7 +794,7 @@ bool LoadMixerStatement(const std::vector<std::wstring>& words, std::wstring* er
     if (wave)
         return CheckKeys(values, L"name", error) && LoadWaveStatement(model, statement == L"waveout", *device, values);
     if (statement == L"mixerctrl")
-        return CheckKeys(values, L"name id type max value extra flags winmm bytype min steps uniform values", error) &&
+        return CheckKeys(values, L"name id type max value extra flags winmm bytype min steps uniform values items", error) &&
                LoadControlStatement(*device, words[2], values, error);
     int destination = 0;
     bool source = statement == L"mixersource";

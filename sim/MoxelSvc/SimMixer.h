@@ -29,6 +29,9 @@ struct MixControl {
     std::vector<DWORD> channels;  // one value per channel: 1 when uniform, else the line's
     DWORD extra = 0;
     DWORD flags = 0;  // the library record's flags
+    // A selector's number of items as winmm reports it (cMultipleItems), for a driver that
+    // miscounts; 0: its real number, the source lines of its destination.
+    DWORD reportedItems = 0;
 
     // What the library reads: the loudest channel; what it writes: every channel.
     DWORD Value() const;
@@ -61,6 +64,10 @@ struct MixDevice {
     // By the library's destination number: 0 playback, 1 recording, others by number.
     std::vector<MixDestination> destinations;
     DWORD controls = 0;  // controls given so far, for default ids
+    // winmm's view writes a name that fills its field without a NUL, as a driver may (its
+    // own and its wave devices' names, its lines', controls' and list items'); otherwise it
+    // cuts names to the field, NUL included.
+    bool fullNames = false;
 
     // The destination of that library number; NULL when it is not present.
     MixDestination* Destination(size_t number);

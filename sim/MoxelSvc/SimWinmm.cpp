@@ -102,11 +102,16 @@ DWORD Call(int function, Describe describe, Run run)
     });
 }
 
-// A name into a winmm field of N characters: cut to N - 1, always NUL-terminated.
+// A name into a winmm field of N characters: cut to N - 1 and NUL-terminated, or, for a
+// mixer whose names fill their fields (MixDevice::fullNames), cut to N and without a NUL
+// when it is that long.
 template <size_t N>
-void CopyName(WCHAR (&field)[N], const std::wstring& name)
+void CopyName(WCHAR (&field)[N], const std::wstring& name, bool full)
 {
-    CopyOut(name, field, static_cast<int>(N));
+    if (full && name.size() >= N)
+        wmemcpy(field, name.c_str(), N);
+    else
+        CopyOut(name, field, static_cast<int>(N));
 }
 
 // A structure filled whole, then copied as far as the caller's size reaches.
@@ -239,10 +244,10 @@ void FillLine(const MixDevice& device, const LinePlace& place, const MixDestinat
     filled.cChannels = line.channels;
     filled.cConnections = place.isSource ? 0 : static_cast<DWORD>(destination.sources.size());
     filled.cControls = static_cast<DWORD>(line.controls.size());
-    CopyName(filled.szShortName, line.name);
-    CopyName(filled.szName, line.name);
+    CopyName(filled.szShortName, line.name, device.fullNames);
+    CopyName(filled.szName, line.name, device.fullNames);
     filled.Target.dwType = MIXERLINE_TARGETTYPE_UNDEFINED;
-    CopyName(filled.Target.szPname, device.name);
+    CopyName(filled.Target.szPname, device.name, device.fullNames);
     *out = filled;
 }
 
@@ -272,8 +277,10 @@ DWORD ItemCount(const MixControl& control, MixDevice& device, const MixLine& lin
     return control.IsSelector() ? static_cast<DWORD>(device.DestinationOf(line.id)->sources.size()) : 0;
 }
 
-void FillControl(const MixControl& control, DWORD items, MIXERCONTROLW* out)
+// The control's record as winmm reports it: with the number of items the driver claims.
+void FillControl(const MixControl& control, MixDevice& device, const MixLine& line, MIXERCONTROLW* out)
 {
+    const DWORD items = control.reportedItems ? control.reportedItems : ItemCount(control, device, line);
     MIXERCONTROLW filled{};
     filled.cbStruct = sizeof(MIXERCONTROLW);
     filled.dwControlID = control.id;
@@ -281,8 +288,8 @@ void FillControl(const MixControl& control, DWORD items, MIXERCONTROLW* out)
     filled.fdwControl = (control.uniform ? MIXERCONTROL_CONTROLF_UNIFORM : 0) |
                         (control.IsSelector() ? MIXERCONTROL_CONTROLF_MULTIPLE : 0);
     filled.cMultipleItems = items;
-    CopyName(filled.szShortName, control.name);
-    CopyName(filled.szName, control.name);
+    CopyName(filled.szShortName, control.name, device.fullNames);
+    CopyName(filled.szName, control.name, device.fullNames);
     bool boolean = (control.winmmType & MIXERCONTROL_CT_UNITS_MASK) == MIXERCONTROL_CT_UNITS_BOOLEAN;
     filled.Bounds.dwMinimum = boolean ? 0 : control.minimum;
     filled.Bounds.dwMaximum = boolean ? 1 : control.maximum;
@@ -305,7 +312,7 @@ MMRESULT GetLineControls(MixDevice& device, MIXERLINECONTROLSW& asked, DWORD que
         if (!control)
             return MIXERR_INVALCONTROL;
         asked.dwLineID = line->id;
-        FillControl(*control, ItemCount(*control, device, *line), asked.pamxctrl);
+        FillControl(*control, device, *line, asked.pamxctrl);
         return MMSYSERR_NOERROR;
     }
     line = device.FindLine(asked.dwLineID);
@@ -314,7 +321,7 @@ MMRESULT GetLineControls(MixDevice& device, MIXERLINECONTROLSW& asked, DWORD que
     if (query == MIXER_GETLINECONTROLSF_ONEBYTYPE) {
         for (const MixControl& control : line->controls)
             if (control.byType == asked.dwControlType) {
-                FillControl(control, ItemCount(control, device, *line), asked.pamxctrl);
+                FillControl(control, device, *line, asked.pamxctrl);
                 return MMSYSERR_NOERROR;
             }
         return MIXERR_INVALCONTROL;
@@ -322,8 +329,7 @@ MMRESULT GetLineControls(MixDevice& device, MIXERLINECONTROLSW& asked, DWORD que
     if (asked.cControls == 0 || asked.cControls != line->controls.size())
         return MMSYSERR_INVALPARAM;
     for (DWORD i = 0; i < asked.cControls; ++i)
-        FillControl(line->controls[i], ItemCount(line->controls[i], device, *line),
-                    Entry<MIXERCONTROLW>(asked.pamxctrl, asked.cbmxctrl, i));
+        FillControl(line->controls[i], device, *line, Entry<MIXERCONTROLW>(asked.pamxctrl, asked.cbmxctrl, i));
     return MMSYSERR_NOERROR;
 }
 
@@ -371,7 +377,7 @@ MMRESULT GetDetails(MixDevice& device, const MIXERCONTROLDETAILS* asked, DWORD q
             *text = MIXERCONTROLDETAILS_LISTTEXTW{};
             text->dwParam1 = source.id;
             text->dwParam2 = source.component;
-            CopyName(text->szName, source.name);
+            CopyName(text->szName, source.name, device.fullNames);
             continue;
         }
         DWORD value = control.IsSelector() ? (details.destination->sources[i % details.items].selected ? 1 : 0)
@@ -498,7 +504,7 @@ MMRESULT WINAPI mixerGetDevCapsW(UINT_PTR mixerId, LPMIXERCAPSW caps, UINT size)
             MixDevice& mixer = *Mixers().Device(device);
             MIXERCAPSW filled{};
             filled.vDriverVersion = 0x0100;
-            CopyName(filled.szPname, mixer.name);
+            CopyName(filled.szPname, mixer.name, mixer.fullNames);
             filled.cDestinations = static_cast<DWORD>(mixer.WinmmDestinations().size());
             CopyCaps(filled, caps, size);
             return MMSYSERR_NOERROR;
@@ -664,7 +670,7 @@ MMRESULT WaveCaps(int function, bool output, UINT_PTR id, Caps* caps, UINT size)
                 return MMSYSERR_INVALPARAM;
             Caps filled{};
             filled.vDriverVersion = 0x0100;
-            CopyName(filled.szPname, waves[id].name);
+            CopyName(filled.szPname, waves[id].name, Mixers().Device(waves[id].mixer)->fullNames);
             filled.dwFormats = WAVE_FORMAT_4S16 | WAVE_FORMAT_48S16;
             filled.wChannels = 2;
             if constexpr (std::is_same_v<Caps, WAVEOUTCAPSW>)

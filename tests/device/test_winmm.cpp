@@ -711,6 +711,51 @@ TEST_F(WinmmTest, FailuresInjectedPerCallAndSubject)
               CallLog());
 }
 
+// A driver that fills its name fields without a NUL and miscounts a selector's items, as
+// the pages must bear: names of the field's length or longer fill it whole, shorter ones
+// keep their NUL, and the items' details still take the real count.
+TEST_F(WinmmTest, AMixerOfFullNamesFillsItsFieldsAndASelectorMayMiscount)
+{
+    const std::wstring line64(70, L'L'), control64(70, L'C'), device32(40, L'D');
+    Load((L"mixer mx name=\"" + device32 + L"\" fullnames=1\n"
+          L"mixerdest mx recording name=\"Rec\"\n"
+          L"mixersource mx recording name=\"" + line64 + L"\" id=0x31\n"
+          L"mixersource mx recording name=\"Mic\" id=0x32\n"
+          L"mixerctrl mx 0xFFFF0001 name=\"" + control64 + L"\" id=8 winmm=mux items=0x7FFFFFFF\n"
+          L"waveout mx\n"
+          L"wavein mx name=\"" + device32 + L"\"\n")
+             .c_str());
+    auto field = [](const WCHAR* text, size_t size) { return std::wstring(text, wcsnlen(text, size)); };
+    MIXERCAPSW caps{};
+    ASSERT_EQ(MMSYSERR_NOERROR, Winmm().mixerGetDevCapsW(0, &caps, sizeof(caps)));
+    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), field(caps.szPname, MAXPNAMELEN));
+    WAVEOUTCAPSW out{};
+    ASSERT_EQ(MMSYSERR_NOERROR, Winmm().waveOutGetDevCapsW(0, &out, sizeof(out)));
+    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), field(out.szPname, MAXPNAMELEN));
+    WAVEINCAPSW in{};
+    ASSERT_EQ(MMSYSERR_NOERROR, Winmm().waveInGetDevCapsW(0, &in, sizeof(in)));
+    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), field(in.szPname, MAXPNAMELEN));
+
+    MIXERLINEW line;
+    ASSERT_EQ(MMSYSERR_NOERROR, LineInfo(0, MIXER_GETLINEINFOF_LINEID, [](MIXERLINEW& l) { l.dwLineID = 0x31; }, &line));
+    EXPECT_EQ(line64.substr(0, MIXER_LONG_NAME_CHARS), field(line.szName, MIXER_LONG_NAME_CHARS));
+    EXPECT_EQ(line64.substr(0, MIXER_SHORT_NAME_CHARS), field(line.szShortName, MIXER_SHORT_NAME_CHARS));
+    ASSERT_EQ(MMSYSERR_NOERROR, LineInfo(0, MIXER_GETLINEINFOF_LINEID, [](MIXERLINEW& l) { l.dwLineID = 0x32; }, &line));
+    EXPECT_EQ("Mic", Text(line.szName)) << "a shorter name keeps its NUL";
+
+    MIXERCONTROLW selector{};
+    ASSERT_EQ(MMSYSERR_NOERROR, ControlByType(MixerId(0), MIXER_OBJECTF_MIXER, 0xFFFF0001, MIXERCONTROL_CONTROLTYPE_MUX,
+                                              &selector));
+    EXPECT_EQ(0x7FFFFFFFu, selector.cMultipleItems) << "the count the driver claims";
+    EXPECT_EQ(control64.substr(0, MIXER_LONG_NAME_CHARS), field(selector.szName, MIXER_LONG_NAME_CHARS));
+    MIXERCONTROLDETAILS_LISTTEXTW texts[2] = {};
+    MIXERCONTROLDETAILS details = Details(8, 1, 2, texts, sizeof(MIXERCONTROLDETAILS_LISTTEXTW));
+    ASSERT_EQ(MMSYSERR_NOERROR, Winmm().mixerGetControlDetailsW(MixerId(0), &details, MIXER_GETCONTROLDETAILSF_LISTTEXT));
+    EXPECT_EQ(line64.substr(0, MIXER_LONG_NAME_CHARS), field(texts[0].szName, MIXER_LONG_NAME_CHARS));
+    EXPECT_EQ(0x32u, texts[1].dwParam1) << "the next item follows the first's full name";
+    EXPECT_EQ("Mic", Text(texts[1].szName));
+}
+
 TEST_F(WinmmTest, ScenarioRefusesWhatWinmmCannotShow)
 {
     const struct {
@@ -725,6 +770,7 @@ TEST_F(WinmmTest, ScenarioRefusesWhatWinmmCannotShow)
         {"destination 16", L"mixerdest mx 16"},
         {"a wave device of no mixer", L"waveout nomixer"},
         {"an unknown key of a wave device", L"wavein mx channels=2"},
+        {"items of a control that is no selector", L"mixerctrl mx 0x10 id=1 type=0 items=2"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SimReset());

@@ -99,6 +99,15 @@ public:
         return starts;
     }
 
+    // Waits for count starts, lets the engines exit, and gives every start logged by then,
+    // in the order they were created: more than count when something started before.
+    std::vector<EngineStart> StartsOnceSettled(size_t count)
+    {
+        WaitFor(count);
+        Release();
+        return Starts();
+    }
+
     // Lets the waiting engines exit and waits until they have.
     void Release()
     {

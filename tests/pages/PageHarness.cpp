@@ -122,11 +122,8 @@ void PageTest::SetUpTestSuite()
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     // The pages' templates and strings come from the en-US satellite, as in the module.
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    PathRemoveFileSpecW(path);
-    PathAppendW(path, L"en-US\\Quennet.dll.mui");
-    g_satellite = LoadLibraryW(path);
+    std::wstring path = ProgramFolder() + L"\\en-US\\Quennet.dll.mui";
+    g_satellite = LoadLibraryW(path.c_str());
     ASSERT_NE(nullptr, g_satellite) << "the en-US satellite beside the tests";
     AfxSetResourceHandle(g_satellite);
     g_app = new CWinApp(L"pages_tests");
@@ -253,6 +250,13 @@ HWND PageTest::Show(CPropertyPage& page)
     return m_page;
 }
 
+void PageTest::AdoptSheet(HWND sheet)
+{
+    m_sheet = g_sheet = sheet;
+    g_helpCommands = 0;
+    PumpAll();
+}
+
 void PageTest::Close()
 {
     if (m_sheet) {
@@ -306,6 +310,14 @@ std::wstring PageTest::Text(int id) const
     wchar_t text[512] = {};
     GetDlgItemTextW(m_page, id, text, 512);
     return text;
+}
+
+std::wstring PageTest::ProgramFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    PathRemoveFileSpecW(path);
+    return path;
 }
 
 std::wstring PageTest::StringOf(UINT id)
@@ -383,17 +395,14 @@ int PageTest::HelpCommandsAtSheet() const
 
 bool PageTest::BroadcastFromOutside(const wchar_t* message, WPARAM wParam, LPARAM lParam)
 {
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    PathRemoveFileSpecW(program);
-    PathAppendW(program, L"MonitorBroadcast.exe");
+    std::wstring program = ProgramFolder() + L"\\MonitorBroadcast.exe";
     wchar_t command[512];
-    swprintf(command, 512, L"\"%ls\" %ls 0x%lX 0x%lX", program, message, static_cast<unsigned long>(wParam),
+    swprintf(command, 512, L"\"%ls\" %ls 0x%lX 0x%lX", program.c_str(), message, static_cast<unsigned long>(wParam),
              static_cast<unsigned long>(lParam));
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(program.c_str(), command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hThread);
     // The program's post reaches this thread's windows while it waits here.

@@ -35,6 +35,10 @@ protected:
 
     // Shows the page in a sheet of the test's own; returns the page window.
     HWND Show(CPropertyPage& page);
+    // Takes a sheet made elsewhere (a host's sheet over the built module's pages) as the
+    // test's sheet: its dialog keys are delivered, the dialogs that come up are told apart
+    // from it and Close destroys it. m_page is then the page the test selects.
+    void AdoptSheet(HWND sheet);
     // Destroys the sheet (and with it the page window), or the host of an embedded child.
     void Close();
 
@@ -79,6 +83,9 @@ protected:
     std::wstring Text(int id) const;
     // A string of the module's satellite.
     static std::wstring StringOf(UINT id);
+    // The folder of the test program, where the module, its satellites and the simulator's
+    // programs lie beside it.
+    static std::wstring ProgramFolder();
     static std::wstring ValueOf(const wchar_t* target, const wchar_t* key);
     // Waits until the server has delivered every event, pumping this thread's messages.
     static void Settle();

@@ -309,13 +309,16 @@ TEST_F(HdmiPage, EachPressOfSettingsBuildsTheDialogAnew)
     SendMessageW(GetDlgItem(second, IDC_HDMI_CLOSE), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(second)) << "Close hides it";
 
-    // Once the page's own DestroyWindow has run, the dialog is gone for the page's life.
+    // The page's own DestroyWindow takes the dialog's window along; the page's next window
+    // opens the dialog again, and it drives the device.
     m_hdmi->DestroyWindow();
     EXPECT_FALSE(IsWindow(second));
     Close();
     ASSERT_NE(nullptr, Show(*m_hdmi));
-    Click(IDC_HDMI_SETTINGS);
-    EXPECT_EQ(nullptr, FindSettingsDialog());
+    HWND third = OpenSettings();
+    ASSERT_NE(nullptr, third) << "the next window's button opens the dialog";
+    SendMessageW(GetDlgItem(third, IDC_HDMI_SETTING2), BM_CLICK, 0, 0);
+    EXPECT_EQ(L"0", ValueOf(L"hdmi@dev", L"out0.setting2"));
 }
 
 DWORD WINAPI RaiseOutputEvent(void* page)

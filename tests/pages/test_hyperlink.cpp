@@ -286,6 +286,34 @@ TEST_F(HyperlinkTest, TheLinkLiesOnItsParentsBackground)
     EXPECT_EQ(0, foreign()) << "after the hover";
 }
 
+// A page shown again makes its link again from the same object: the link borrows the font
+// of its parent of that time (the last parent's font may be gone with its window) and starts
+// without the last window's hover.
+TEST_F(HyperlinkTest, ALinkMadeAgainBorrowsItsNewParentsFontAndStartsAfresh)
+{
+    HFONT first = CreateFontW(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    Parent::font = first;
+    CHyperlinkCtrl link;
+    MakeLink(link, L"Visit the sound page");
+    EXPECT_EQ(first, reinterpret_cast<HFONT>(SendMessageW(link.GetSafeHwnd(), WM_GETFONT, 0, 0)));
+    RECT text = TextArea(link.GetSafeHwnd());
+    Move(link.GetSafeHwnd(), {text.left + 2, text.top + 2});
+    ASSERT_TRUE(Underlined(link.GetSafeHwnd(), text)) << "hovered as the window goes";
+    link.DestroyWindow();
+    Pump();
+    DeleteObject(first);
+
+    Parent::font = m_font;
+    MakeLink(link, L"Visit the sound page");
+    HWND wnd = link.GetSafeHwnd();
+    EXPECT_EQ(m_font, reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0))) << "the parent's font of now";
+    text = TextArea(wnd);
+    EXPECT_FALSE(Underlined(wnd, text)) << "no hover before the mouse comes";
+    Move(wnd, {text.left + 2, text.top + 2});
+    EXPECT_TRUE(Underlined(wnd, text)) << "the new font, underlined";
+}
+
 TEST_F(HyperlinkTest, AFontWithoutDescriptionIsDrawnWithoutUnderline)
 {
     Parent::font = nullptr;

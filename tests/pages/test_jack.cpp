@@ -242,7 +242,8 @@ TEST_F(JackPage, TheGainControlAndTheMixerTakeTheClickAsTheyAre)
 
 // The device's mixer registry path names the key after its first backslash, or the whole
 // path when it has none, always with a backslash appended; the key's value data is
-// compared within the size the registry gives.
+// compared within the size the registry gives, and a value whose name or data does not fit
+// the search's buffers is passed over.
 TEST_F(JackPage, TheRegistrySearchNamesTheValueWhoseDataIsDigitalIo)
 {
     // A path that fills the device's 260 bytes without a terminator.
@@ -280,6 +281,7 @@ TEST_F(JackPage, TheRegistrySearchNamesTheValueWhoseDataIsDigitalIo)
         bool terminated;
     };
     const std::wstring whole(130, L'X');  // 260 bytes: the whole buffer
+    const std::wstring longName = L"A" + std::wstring(300, L'N');  // beyond the 260 characters of a name
     const struct {
         const char* name;
         std::vector<Value> values;
@@ -289,8 +291,10 @@ TEST_F(JackPage, TheRegistrySearchNamesTheValueWhoseDataIsDigitalIo)
         {"letter case is ignored", {{L"A", L"Digital In", true}, {L"B", L"dIGITAL io", true}}, L"Digital IO", L"B"},
         {"data without a terminator", {{L"A", whole, false}, {L"B", L"Digital IO", false}}, L"Digital IO", L"B"},
         {"data filling the buffer is read no further", {{L"A", whole, false}}, whole, L"A"},
-        {"data longer than the buffer ends the search",
-         {{L"A", std::wstring(140, L'X'), true}, {L"B", L"Digital IO", true}}, L"Digital IO", L""},
+        {"data longer than the buffer is passed over",
+         {{L"A", std::wstring(140, L'X'), true}, {L"B", L"Digital IO", true}}, L"Digital IO", L"B"},
+        {"a name longer than the buffer is passed over",
+         {{longName.c_str(), L"Digital IO", true}, {L"B", L"Digital IO", true}}, L"Digital IO", L"B"},
         {"no value names it", {{L"A", L"Digital IO Plus", true}}, L"Digital IO", L""},
     };
     ASSERT_TRUE(SimReset());

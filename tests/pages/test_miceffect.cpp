@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/QuennetApp.h"
+#include "host/RegApi.h"
 #include "host/SettingsPPS.h"
 #include "host/UILanguage.h"
 #include "host/pagehost.h"
@@ -41,6 +42,7 @@ const wchar_t kCardProducts[] =
     L"feature othermic silencer on=1\n";
 
 const wchar_t kLinkFeatureId[] = L"{066BD078-5AA8-4261-9BF9-97878CA7C801}";
+const wchar_t kEngineKey[] = L"SOFTWARE\\Norvane Labs\\Norvane Rerouta Engine";
 
 std::wstring Features(const wchar_t* node, const std::vector<std::wstring>& lines)
 {
@@ -112,6 +114,44 @@ protected:
         MapDialogRect(m_page, &rect);
         return rect;
     }
+    // What the user sees of the page lies inside it, and no part of it on another: each
+    // visible control of the page and each visible sub-page as a whole, in the page's client
+    // coordinates (the placeholder of the link shows nothing, and the link takes its place).
+    void ExpectNothingOverlaps() const
+    {
+        struct Part {
+            std::string name;
+            RECT rect;
+        };
+        std::vector<Part> parts;
+        for (HWND child = GetWindow(m_page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const int id = GetDlgCtrlID(child);
+            if (!IsWindowVisible(child) || id == IDC_MICFX_LINK_PLACE)
+                continue;
+            wchar_t cls[32] = {};
+            GetClassNameW(child, cls, 32);
+            std::string name = wcscmp(cls, L"#32770") == 0 ? "sub-page" : "control";
+            if (wcscmp(cls, L"#32770") == 0)
+                name += GetDlgItem(child, IDC_AMBRIX_ON) ? " (reverb)" : " (test)";
+            else
+                name += " " + std::to_string(id);
+            parts.push_back({name, WindowRect(child)});
+        }
+        RECT page = {0, 0, 250, 236};  // the page's template
+        MapDialogRect(m_page, &page);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const RECT& r = parts[i].rect;
+            EXPECT_TRUE(r.left >= page.left && r.top >= page.top && r.right <= page.right && r.bottom <= page.bottom)
+                << parts[i].name << " lies outside the page: " << r.left << "," << r.top << "-" << r.right << ","
+                << r.bottom;
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                RECT both = {};
+                EXPECT_FALSE(IntersectRect(&both, &r, &parts[j].rect))
+                    << parts[i].name << " and " << parts[j].name << " overlap at " << both.left << "," << both.top
+                    << "-" << both.right << "," << both.bottom;
+            }
+        }
+    }
     int ComboText(std::wstring* text) const
     {
         wchar_t buffer[128] = {};
@@ -125,8 +165,8 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
 {
     // Where a sub-page starts: at the top of a control of the template, 14 pixels above
     // the silencer's place once the silencer has moved up into the link's, or 80 pixels
-    // below the reverb's anchor.
-    enum Place { kNone, kAtVoiceCaption, kAtAnchor1, kAboveSilencer, kBelowReverbAtCaption, kBelowReverbAtAnchor1 };
+    // below the reverb's top.
+    enum Place { kNone, kAtVoiceCaption, kAtNote, kAtAnchor1, kAboveSilencer, kBelowReverb };
     const struct {
         const char* name;
         std::wstring features;
@@ -146,10 +186,33 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
          Features(L"cap", {L"efxloopback offers=silencer", L"pitchshift on=0", L"silencer on=1"}),
          true, IDC_MICTEST_VOLUME, kNone, kAboveSilencer,
          true, true, false, false, true, true, true, true, true, false},
+        {"pitch shift without presets beside the link",
+         Features(L"cap", {L"pitchshift on=1", L"silencer on=0", L"feature supported="}),
+         true, IDC_MICTEST_MICROPHONE, kNone, kAtAnchor1,
+         true, true, false, true, true, true, false, false, true, true},
+        {"the voice effect alone: the test in the note's place",
+         Features(L"cap", {L"efxloopback offers=pitchshift", L"pitchshift on=1", L"voxmorph presets=Robot",
+                           std::wstring(L"feature supported=") + kLinkFeatureId}),
+         true, IDC_MICTEST_VOLUME, kNone, kAtNote,
+         true, true, true, true, false, false, false, false, false, false},
         {"no pitch shift, the reverb on its caption",
          Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv on=1 min=0 max=10 value=5"}),
-         true, IDC_MICTEST_VOLUME, kAtVoiceCaption, kBelowReverbAtCaption,
+         true, IDC_MICTEST_VOLUME, kAtVoiceCaption, kBelowReverb,
          false, false, false, false, false, false, false, false, false, false},
+        {"no pitch shift, the reverb below the moved silencer",
+         Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv on=1 min=0 max=10 value=5",
+                           L"silencer on=1"}),
+         true, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverb,
+         false, false, false, false, true, true, true, true, true, false},
+        {"no pitch shift, the reverb below the silencer beside the link",
+         Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv on=0 min=0 max=10 value=5",
+                           L"silencer on=0", L"feature supported="}),
+         true, IDC_MICTEST_VOLUME, kAtAnchor1, kBelowReverb,
+         false, false, false, false, true, true, false, false, true, true},
+        {"a reverb whose state cannot be read still has the test below it",
+         Features(L"cap", {L"efxloopback offers=micreverb", L"micreverb", L"ambrixenv", L"silencer on=1"}),
+         true, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverb,
+         false, false, false, false, true, true, true, true, true, false},
         {"no silencer beside the link",
          Features(L"cap", {L"efxloopback offers=pitchshift", L"pitchshift on=1", L"voxmorph presets=Robot",
                            L"feature supported={00000000-0000-0000-0000-000000000001}"}),
@@ -159,16 +222,16 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
          Features(L"mic", {L"efxloopback offers=silencer,micreverb", L"silencer on=1", L"pitchshift on=1",
                            L"voxmorph presets=Robot", L"micreverb", L"ambrixenv on=0 min=0 max=10 value=5",
                            std::wstring(L"feature supported=") + kLinkFeatureId}),
-         false, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverbAtAnchor1,
+         false, IDC_MICTEST_VOLUME, kAboveSilencer, kBelowReverb,
          true, true, true, true, true, true, true, true, true, false},
         {"no loop-back with an endpoint: the test over Core Audio",
          Features(L"cap", {L"silencer on=1", L"pitchshift on=0", L"voxmorph presets=Robot",
                            std::wstring(L"feature supported=") + kLinkFeatureId}),
          true, IDC_MICTEST_MICROPHONE, kNone, kAboveSilencer,
          true, true, false, false, true, true, true, true, true, false},
-        {"no loop-back on the device path: the test over winmm",
+        {"no loop-back on the device path: the test over winmm, below the silencer beside the link",
          Features(L"mic", {L"silencer on=0", L"feature supported="}),
-         false, IDC_MICTEST_INPUT1_LEVEL, kNone, kAtVoiceCaption,
+         false, IDC_MICTEST_INPUT1_LEVEL, kNone, kAtAnchor1,
          false, false, false, false, true, true, false, false, true, true},
     };
     for (const auto& c : cases) {
@@ -209,17 +272,17 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
                 EXPECT_EQ(place.left, link.left);
             }
 
+            HWND reverb = SubPage(IDC_AMBRIX_ON);
             auto expectedTop = [&](Place where) {
                 switch (where) {
                 case kAtVoiceCaption: return Rect(IDC_MICFX_VOICE_CAPTION).top;
+                case kAtNote: return Rect(IDC_MICFX_NOTE).top;
                 case kAtAnchor1: return Rect(IDC_MICFX_ANCHOR1).top;
                 case kAboveSilencer: return home.top - 14;
-                case kBelowReverbAtCaption: return Rect(IDC_MICFX_VOICE_CAPTION).top + 80;
-                case kBelowReverbAtAnchor1: return Rect(IDC_MICFX_ANCHOR1).top + 80;
+                case kBelowReverb: return reverb ? WindowRect(reverb).top + 80 : LONG(-1);
                 default: return LONG(-1);
                 }
             };
-            HWND reverb = SubPage(IDC_AMBRIX_ON);
             EXPECT_EQ(c.reverb != kNone, reverb != nullptr);
             if (reverb) {
                 EXPECT_TRUE(IsWindowVisible(reverb));
@@ -232,6 +295,7 @@ TEST_F(MicEffectPage, EachConfigurationShowsItsControlsAndLaysTheSubPagesOut)
             EXPECT_EQ(0, WindowRect(test).left);
             EXPECT_EQ(expectedTop(c.test), WindowRect(test).top);
             EXPECT_EQ(c.reverb != kNone ? 2 : 1, SubPageCount());
+            ExpectNothingOverlaps();
             Close();
         }
         ReleaseHost();
@@ -419,9 +483,10 @@ TEST_F(MicEffectPage, EndpointChangesOfMicrophonesMakeThePageLookAgain)
 TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnInit)
 {
     // How the test sub-page's monitoring is stopped: the Core Audio test asks each of its
-    // microphones; the winmm test sends the engine its stop sequence; the test on the
-    // device's own path monitors nothing.
-    enum Stop { kNothing, kEachMicrophone, kEngine };
+    // microphones; the winmm test, whose window never came, has started nothing and neither
+    // writes the engine's settings nor launches it; the test on the device's own path
+    // monitors nothing.
+    enum Stop { kNothing, kEachMicrophone };
     const struct {
         const char* name;
         std::wstring features;
@@ -437,11 +502,12 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
         {"a capture endpoint without the defaults, its loop-back offering the silencer",
          Features(L"cap", {L"silencer on=0", L"efxloopback offers=silencer"}), true, 1, nullptr, kNothing},
         {"a microphone product", Features(L"mic", {L"silencer on=0", L"micdefaults"}), false, 0,
-         L"micdefaults@mic.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000", kEngine},
+         L"micdefaults@mic.7(1,0,{00000000-0000-0000-0000-000000000000},1,0,0) = 0x00000000", kNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CEngineLog engine;
+        CRegApi(HKEY_CURRENT_USER).DeleteKeyTree(kEngineKey);
         Card(c.features, c.hostEndpoint);
         ASSERT_TRUE(PPInit(nullptr, m_device, m_endpoint, 0x800));
         SimClearCallLog();
@@ -452,12 +518,10 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
         else
             EXPECT_EQ(0, LogCount(L"micdefaults@cap.7")) << CallLog();
         EXPECT_EQ(c.stop == kEachMicrophone, LogCount(L"QZGetGlobalMonitorAudioInputEndpointStatus(") > 0) << CallLog();
-        std::vector<EngineStart> starts = engine.WaitFor(c.stop == kEngine ? 2 : 0);
-        ASSERT_EQ(c.stop == kEngine ? 2u : 0u, starts.size());
-        if (c.stop == kEngine) {
-            EXPECT_EQ(L"/UnRegKey", starts[0].arguments);
-            EXPECT_EQ(L"/u", starts[1].arguments);
-        }
+        EXPECT_EQ(0u, engine.WaitFor(0).size()) << "no engine was launched";
+        wchar_t text[260] = {};
+        EXPECT_FALSE(CRegApi(HKEY_CURRENT_USER).ReadString(kEngineKey, L"HostDevice", L"", text, sizeof(text)))
+            << "no engine setting was written: " << testing::PrintToString(std::wstring(text));
         PPUnInit();
         ReleaseHost();
         Settle();

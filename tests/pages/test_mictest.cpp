@@ -307,14 +307,18 @@ TEST_F(MicTestPage, MixerModeScalesTheMicrophoneLineOfThePlaybackMixer)
         const wchar_t* volume;
         int position;
         DWORD written;  // by the slider at 50
+        const wchar_t* selector;
     } cases[] = {
-        {"half of 65535", L"max=65535 value=32768", 50, 32767},
-        {"a library maximum of 0 has no percentage", L"max=0 value=5", 0, 0},
+        {"half of 65535", L"max=65535 value=32768", 50, 32767, L"mux"},
+        {"a library maximum of 0 has no percentage", L"max=0 value=5", 0, 0, L"mux"},
+        {"a recording selector that claims more items than its sources is passed over", L"max=65535 value=32768",
+         50, 32767, L"mux items=0x7FFFFFFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CPageMicTest page;
-        ASSERT_NE(nullptr, ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", c.volume) + kMixerLoopback));
+        ASSERT_NE(nullptr,
+                  ShowMixerPage(page, MixerDevice(L"type=5 component=0x1003", c.volume, c.selector) + kMixerLoopback));
         EXPECT_EQ(c.position, SliderPosition(IDC_MICTEST_VOLUME));
         EXPECT_FALSE(Checked(IDC_MICTEST_MUTE));
         EXPECT_FALSE(Visible(IDC_MICTEST_MONITOR));
@@ -467,9 +471,7 @@ TEST_F(MicTestPage, WithoutTheEngineTheSessionIsWrittenAndNothingStarts)
     }
     // With the engine there again, the next start is the first the log sees.
     Click(IDC_MICTEST_MONITOR);
-    ASSERT_EQ(3u, log.WaitFor(3).size());
-    log.Release();
-    std::vector<EngineStart> starts = log.Starts();
+    std::vector<EngineStart> starts = log.StartsOnceSettled(3);
     ASSERT_EQ(3u, starts.size()) << "no start of the engine before";
     EXPECT_EQ(L"/RegKey", starts[0].arguments);
     Click(IDC_MICTEST_MONITOR);

@@ -292,6 +292,120 @@ TEST_F(MicTestXPPage, ARunningEngineSessionShowsAsMonitoringAndStartsNothing)
     EXPECT_EQ(0u, registry.ReadDword(kSession, L"Config", 0xDEAD)) << "closing stops the session";
 }
 
+TEST_F(MicTestXPPage, AStartWhoseEngineDidNotRunKeepsTheUsersMutesForTheNextWindow)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    const CRegApi registry(HKEY_CURRENT_USER);
+    // The next window offers a start again (nothing runs the session); the user takes it,
+    // or the page goes without.
+    for (bool startAgain : {true, false}) {
+        SCOPED_TRACE(startAgain ? "started again" : "not started again");
+        CPageMicTestXP page;
+        ASSERT_NE(nullptr, ShowPage(page, Machine()));
+        Click(IDC_MICTEST_MONITOR);
+        ASSERT_EQ(1u, MixerValue(L"spk", 0x201));
+        Close();
+
+        ASSERT_NE(nullptr, Embed(page, IDD_MIC_TEST_XP)) << "the page's window made again";
+        EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR));
+        if (startAgain) {
+            Click(IDC_MICTEST_MONITOR);
+            EXPECT_EQ(1u, MixerValue(L"spk", 0x201));
+        }
+        EXPECT_EQ(0u, registry.ReadDword(kSavedMutes, L"MicPlayback1", 0xDEAD)) << "the user's own state stays saved";
+        EXPECT_EQ(1u, registry.ReadDword(kSavedMutes, L"MicPlayback2", 0xDEAD));
+        Close();
+        page.Uninit();
+        EXPECT_EQ(0u, MixerValue(L"spk", 0x201)) << "the user's own mute states are back";
+        EXPECT_EQ(1u, MixerValue(L"spk", 0x221));
+        Finish(page);
+    }
+}
+
+TEST_F(MicTestXPPage, StoppingBeforeTheFirstWindowWritesAndLaunchesNothing)
+{
+    CWinmmSimHook hook;
+    CEngineLog log;
+    Device(Machine().c_str(), L"dev", nullptr);
+    m_product = CComRef<IUnknown>(SimGetDevice(L"mic"));
+    CPageMicTestXP page;
+    page.SetDevices(m_product.get(), nullptr);
+    page.SetEndpointIds(L"", L"");
+    page.SetEndpoints(m_device, nullptr);
+    page.StopMonitoring();
+    EXPECT_EQ(L"<absent>", Setting(kEngineKey, L"HostDevice"));
+    EXPECT_EQ(L"<absent>", Setting(kEngineKey, L"OutputDevice"));
+
+    // The page's first start is the first launch that the engine's log sees.
+    ASSERT_NE(nullptr, Embed(page, IDD_MIC_TEST_XP));
+    Click(IDC_MICTEST_MONITOR);
+    std::vector<EngineStart> starts = log.StartsOnceSettled(3);
+    ASSERT_EQ(3u, starts.size()) << "no launch before";
+    EXPECT_EQ(L"/RegKey", starts[0].arguments);
+    Close();
+    page.Uninit();
+}
+
+// A driver whose names fill their fields without a NUL: the wave devices' product names
+// (32 characters, their bracket text running to the end) and the recording mixer's line
+// and item names (64 characters), the microphone items the middle one and the last.
+std::wstring FullNames()
+{
+    const std::wstring mic1 = L"Microphone " + std::wstring(60, L'1'), mic2 = L"Microphone " + std::wstring(60, L'2');
+    return L"device dev bus=1 subsys=0x2B playback=\"HD Speakers [ABCDEFGHIJKLMNOPQRSTUVWXYZ1]\"\n"
+           L"device mic bus=1 subsys=0x2B playback=\"\" recording=\"Mic In [ABCDEFGHIJKLMNOPQRSTUVWXYZ12]\"\n"
+           L"mixer spk name=\"Speakers\" fullnames=1\n"
+           L"mixerdest spk playback\n"
+           L"mixerctrl spk 0xFFFF0000 name=\"Master Mute\" id=0x001 type=5\n"
+           L"mixer rec name=\"Mic In\" fullnames=1\n"
+           L"mixerdest rec recording\n"
+           L"mixersource rec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
+           L"mixersource rec recording name=\"" + mic1 + L"\" id=0x32 component=0x1003\n"
+           L"mixerctrl rec 0x32 name=\"Mic Volume\" id=0x320 type=0 max=200 value=100\n"
+           L"mixersource rec recording name=\"" + mic2 + L"\" id=0x34 component=0x1003\n"
+           L"mixerctrl rec 0x34 name=\"Rear Volume\" id=0x340 type=0 max=200 value=50\n"
+           L"mixerctrl rec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=mux\n"
+           L"waveout spk name=\"Out [ABCDEFGHIJKLMNOPQRSTUVWXYZ1234]\"\n"
+           L"wavein rec name=\"In [ABCDEFGHIJKLMNOPQRSTUVWXYZ12345]\"\n";
+}
+
+TEST_F(MicTestXPPage, NamesThatFillTheirFieldsAreReadNoFurther)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    CPageMicTestXP page;
+    ASSERT_NE(nullptr, ShowPage(page, FullNames()));
+    EXPECT_EQ(2, WinmmSimCallCount(L"mixerOpen")) << "both wave devices matched within their 32 characters";
+    EXPECT_EQ((L"Microphone " + std::wstring(53, L'1')), Text(IDC_MICTEST_INPUT1_NAME));
+    EXPECT_EQ((L"Microphone " + std::wstring(53, L'2')), Text(IDC_MICTEST_INPUT2_NAME));
+    EXPECT_EQ(50, SliderPosition(IDC_MICTEST_INPUT1_LEVEL)) << "the line of the item's name";
+    EXPECT_EQ(25, SliderPosition(IDC_MICTEST_INPUT2_LEVEL));
+    Close();
+    page.Uninit();
+}
+
+TEST_F(MicTestXPPage, ASelectorClaimingMoreItemsThanSourcesShowsNoInputs)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    CPageMicTestXP page;
+    std::wstring scenario = Machine(L"mux items=0x7FFFFFFF");
+    ASSERT_NE(nullptr, ShowPage(page, scenario));
+    for (int id : {IDC_MICTEST_INPUT1_NAME, IDC_MICTEST_INPUT1_LEVEL, IDC_MICTEST_INPUT1_SELECT, IDC_MICTEST_INPUT2_NAME,
+                   IDC_MICTEST_INPUT2_LEVEL, IDC_MICTEST_INPUT2_SELECT}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(Visible(id));
+    }
+    EXPECT_EQ(StringOf(IDS_MICTEST_START), Text(IDC_MICTEST_MONITOR)) << "the rest of the page is there";
+    Click(IDC_MICTEST_MONITOR);
+    EXPECT_EQ(1u, MixerValue(L"spk", 0x201)) << "the toggle still works";
+    Click(IDC_MICTEST_MONITOR);
+    EXPECT_EQ(0u, MixerValue(L"spk", 0x201));
+    Close();
+    page.Uninit();
+}
+
 // The playback mixer has four destinations with a microphone line each: the speakers with a
 // mute, headphones with a mute, speakers without one and a wave-in with one. The recording
 // selector lists one microphone, whose line has no volume control of its own; the line
