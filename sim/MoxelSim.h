@@ -330,13 +330,14 @@ void __cdecl SimClearFaults(void);
 //   winmm's view            the ...GetNumDevs functions 0; others MMSYSERR_ERROR, once gone
 //                           MMSYSERR_NODRIVER (mixerOpen leaves a NULL handle)
 //   a stand-in's start-up   refused: LoadLibrary gives NULL
-// A switched call is marked in its log as "<call> [call <ordinal>] = <result>". Injected
+// A switched call is marked in its log as "<call> [call <ordinal>: switched] = <result>". Injected
 // faults (SimInjectFailure and the others) apply to the calls the switch lets through.
 enum SimCallSwitchMode {
     SIM_CALLS_PASS = 0,       // nothing fails; the calls are counted
     SIM_CALL_FAILS = 1,       // the call of ordinal k fails
     SIM_CALLS_FAIL_FROM = 2,  // every call from ordinal k on fails
-    // Added to a mode: every call's log line carries its ordinal, "<call> [call <ordinal>]".
+    // Added to a mode: every other call's log line carries its ordinal too, "<call> [call
+    // <ordinal>] = <result>".
     SIM_CALLS_NUMBERED = 0x100,
 };
 // Sets the switch and counts anew from 1. SimReset keeps the switch and the count, so that a

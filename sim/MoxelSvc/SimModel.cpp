@@ -350,8 +350,8 @@ BegunCall Model::BeginCall(CallKind kind, CallLog& callLog, const std::wstring& 
     LONG ordinal = ++s.ordinal;
     int mode = s.mode & ~SIM_CALLS_NUMBERED;
     bool switched = (mode == SIM_CALL_FAILS && ordinal == s.k) || (mode == SIM_CALLS_FAIL_FROM && ordinal >= s.k);
-    wchar_t mark[32];
-    swprintf(mark, 32, L" [call %ld]", static_cast<long>(ordinal));
+    wchar_t mark[40];
+    swprintf(mark, 40, switched ? L" [call %ld: switched]" : L" [call %ld]", static_cast<long>(ordinal));
     std::wstring logged = switched || (s.mode & SIM_CALLS_NUMBERED) ? text + mark : text;
     if (!switched)
         return BegunCall{callLog.Add(name, slot, logged), false, S_OK};

@@ -145,7 +145,7 @@ public:
 
     // Every call of every stand-in begins here, under the model lock: it is logged in log
     // (the device server's, or Core Audio's) under name and slot with text, counted, and
-    // switched when the sweep's switch says so (the log then marks it "[call K]").
+    // switched when the sweep's switch says so (the log then marks it "[call K: switched]").
     // call names the function or method where name does not (winmm's and the mixer
     // library's calls are logged under their library's name).
     BegunCall BeginCall(CallKind kind, CallLog& log, const std::wstring& name, int slot, const std::wstring& text,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,10 +196,14 @@ std::vector<std::wstring> FailureTexts()
 }
 
 // What the module told the user during a round: message boxes and failure texts.
+// The user reads a message box or a status text; a PPRestore that answers otherwise than
+// when nothing fails tells its host of the failure of that page's restore.
 struct Said {
     std::vector<std::wstring> boxes;
     std::vector<std::wstring> statusTexts;
-    bool Anything() const { return !boxes.empty() || !statusTexts.empty(); }
+    DWORD restores = 0;  // the flags whose PPRestore answered otherwise
+    // Whether the user or the host heard of a failure that concerns the pages of flags.
+    bool About(DWORD flags) const { return !boxes.empty() || !statusTexts.empty() || (restores & flags) != 0; }
 } g_said;
 
 std::vector<std::wstring> g_failureTexts;
@@ -430,12 +435,16 @@ bool HasSpeakerBackup()
 // kept in a backup.
 void CompareSettings(const UserSettings& before, const UserSettings& after, std::vector<std::wstring>* faults)
 {
+    // The encoder pages keep the decoders' and the speakers' backups, the microphone
+    // effects page its test's mutes.
+    const DWORD kEncoderPages = 0x40 | 0x80 | 0x100, kMicrophonePage = 0x800;
+    DWORD pages = kEncoderPages;
     auto check = [&](bool same, const wchar_t* what, bool backedUp) {
         if (same)
             return;
-        if (!g_said.Anything())
+        if (!g_said.About(pages))
             faults->push_back(std::wstring(what) + L" changed and the module said nothing");
-        else if (!backedUp)
+        if (!backedUp)
             faults->push_back(std::wstring(what) + L" changed and its backup is gone");
     };
     check(before.dolby == after.dolby, L"the Dolby decoder's switch",
@@ -444,6 +453,7 @@ void CompareSettings(const UserSettings& before, const UserSettings& after, std:
           HasBackup(kBackupRoot, L"BakDTSDecode", _wtoi(before.dts.c_str())));
     check(before.speakers == after.speakers, L"the speakers' mode", HasSpeakerBackup());
     check(before.digitalSpeakers == after.digitalSpeakers, L"the digital output's speaker mode", HasSpeakerBackup());
+    pages = kMicrophonePage;
     check(before.micMute == after.micMute, L"the microphone's mute", false);
     check(before.micOutputMute == after.micOutputMute, L"the microphone's playback mute",
           HasBackup(kMixerSettingsRoot, std::wstring(L"MicPlaybackMute_") + kMic, before.micOutputMute != 0 ? 1 : 0));
@@ -465,27 +475,63 @@ Held ReadHeld()
                 MixSimLiveHandles(),   WinmmSimOpenHandles(), CPPMicEffect::PresetRecordsHeld()};
 }
 
+// The calls of the round's logs that the switch failed and that release: what a component
+// keeps when its release was refused (an unadvise, a close, an unregister) is its own, not
+// the module's.
+using ReleaseCall = bool (*)(const std::wstring& line);
+LONG RefusedReleases(ReleaseCall releases)
+{
+    int length = SimGetCallLog(nullptr, 0);
+    std::wstring log(size_t(length) + 1, L'\0');
+    SimGetCallLog(&log[0], length + 1);
+    log.resize(size_t(length));
+    log += CaSimCallLog();
+    LONG refused = 0;
+    for (size_t at = 0, end; at < log.size(); at = end + 1) {
+        end = log.find(L'\n', at);
+        if (end == std::wstring::npos)
+            end = log.size();
+        std::wstring line = log.substr(at, end - at);
+        if (line.find(L": switched]") != std::wstring::npos && releases(line))
+            ++refused;
+    }
+    return refused;
+}
+
+bool Holds(const std::wstring& line, const wchar_t* text)
+{
+    return line.find(text) != std::wstring::npos;
+}
+
 void CompareHeld(const Held& before, const Held& after, std::vector<std::wstring>* faults)
 {
     const struct {
         LONG Held::*field;
         const wchar_t* what;
         bool fromZero;
+        ReleaseCall releases;  // the calls that let go of one; NULL: none is refused
     } counts[] = {
-        {&Held::objects, L"device-server objects", true},
-        {&Held::sinks, L"event sinks", true},
-        {&Held::coreAudio, L"Core Audio objects", true},
-        {&Held::clients, L"Core Audio notification clients", true},
-        {&Held::handles, L"endpoint-library handles", false},
-        {&Held::callbacks, L"endpoint-library callbacks", false},
-        {&Held::mixerHandles, L"mixer-library handles", false},
-        {&Held::winmmHandles, L"winmm mixer handles", false},
-        {&Held::presets, L"preset records", false},
+        {&Held::objects, L"device-server objects", true, nullptr},
+        {&Held::sinks, L"event sinks", true,
+         [](const std::wstring& l) { return l.compare(0, 7, L"notify@") == 0 && Holds(l, L".5("); }},
+        {&Held::coreAudio, L"Core Audio objects", true, nullptr},
+        {&Held::clients, L"Core Audio notification clients", true,
+         [](const std::wstring& l) { return Holds(l, L"UnregisterEndpointNotificationCallback("); }},
+        {&Held::handles, L"endpoint-library handles", false, [](const std::wstring& l) { return Holds(l, L"QZClose"); }},
+        {&Held::callbacks, L"endpoint-library callbacks", false,
+         [](const std::wstring& l) { return Holds(l, L"QZUnregister"); }},
+        {&Held::mixerHandles, L"mixer-library handles", false,
+         [](const std::wstring& l) { return Holds(l, L"sndctlu.UnInitialize("); }},
+        {&Held::winmmHandles, L"winmm mixer handles", false,
+         [](const std::wstring& l) { return Holds(l, L"winmm.mixerClose("); }},
+        {&Held::presets, L"preset records", false, nullptr},
     };
     for (const auto& count : counts) {
         LONG base = count.fromZero ? 0 : before.*count.field;
-        if (after.*count.field != base)
-            faults->push_back(std::to_wstring(after.*count.field - base) + L" " + count.what + L" left");
+        LONG left = after.*count.field - base;
+        LONG refused = count.releases ? RefusedReleases(count.releases) : 0;
+        if (left < 0 || left > refused)
+            faults->push_back(std::to_wstring(left) + L" " + count.what + L" left");
     }
 }
 
@@ -495,8 +541,12 @@ const UINT kMonitorStatus = RegisterWindowMessageW(QZAUDMON_STATUS_MESSAGE);
 
 class RoundRun {
 public:
-    RoundRun(const Round& round, DemoDevice& device, HWND parent, HWND driver)
-        : m_round(round), m_device(device), m_parent(parent), m_driver(driver)
+    // restores: what PPRestore answers for each flag when nothing fails, which a pass in
+    // which nothing fails records and the other passes compare with.
+    RoundRun(const Round& round, DemoDevice& device, HWND parent, HWND driver, std::map<DWORD, BOOL>& restores,
+             bool recordRestores)
+        : m_round(round), m_device(device), m_parent(parent), m_driver(driver), m_restores(restores),
+          m_recordRestores(recordRestores)
     {
     }
 
@@ -520,6 +570,8 @@ private:
     DemoDevice& m_device;
     HWND m_parent;
     HWND m_driver;
+    std::map<DWORD, BOOL>& m_restores;
+    bool m_recordRestores;
     std::set<HWND> m_before;  // the dialogs up before a dialog step's click
     HWND m_dialog = nullptr;
     bool m_expectDialog = false;
@@ -746,63 +798,80 @@ void RoundRun::AddPageSteps(Script& script, int index)
 }
 
 // Every event the device, Core Audio, winmm and the monitoring libraries send the pages,
-// changing nothing.
+// changing nothing: while the pages are shown, and once more after they are gone (what a
+// component that still holds a sink or callback of the module delivers then must reach
+// nothing of the pages).
+void FireDeviceEvents()
+{
+    const struct {
+        const wchar_t* target;
+        DWORD event, code, value;
+    } events[] = {
+        {L"exactbitplay@dev", MOXEL_EVENT_EXACTBIT_PLAY, 0, 0},
+        {L"dolby@dev", MOXEL_EVENT_DOLBY, 0, 0},
+        {L"dts@dev", MOXEL_EVENT_DTS, 0, 0},
+        {L"spdifout@dev#0", MOXEL_EVENT_SPDIF_OUT, 0, 0},
+        {L"spkspdifout@dev#0", MOXEL_EVENT_SPDIF_OUT, 0, 0},
+        {L"spdifin@dev#0", MOXEL_EVENT_SPDIF_IN, 0, 0},
+        {L"headphone@spk", MOXEL_EVENT_HEADPHONE, 1, 1},
+        {L"speakersex@spk", MOXEL_EVENT_SPEAKERS, 0, 0},
+        {L"speakersex@spdif", MOXEL_EVENT_SPEAKERS, 0, 0},
+        {L"hdmi@dev", MOXEL_EVENT_HDMI, 0, 1},
+        {L"hdmiout@dev#0", MOXEL_EVENT_HDMI_OUTPUT, 0, 0},
+        {L"hdmiin@dev#0", MOXEL_EVENT_HDMI_INPUT, 0, 0},
+        {L"jacks@dev", MOXEL_EVENT_JACK, 0, 0},
+        {L"jack@dev#0", MOXEL_EVENT_JACK, 0, 0},
+        {L"ddl@spdif", MOXEL_EVENT_DDL, 0, 0},
+        {L"dtsi@spdif", MOXEL_EVENT_DTSI, 0, 0},
+        {L"deviceenum", MOXEL_EVENT_MONITOR_STATUS, 0, 0},
+        {L"upmix@spdif", MOXEL_EVENT_UPMIX, 0, 0},
+        {L"silencer@mic", MOXEL_EVENT_SILENCER, 0, 0},
+        {L"pitchshift@mic", MOXEL_EVENT_PITCHSHIFT, 0, 0},
+        {L"voxmorph@mic", MOXEL_EVENT_VOXMORPH, MOXEL_CODE_VOXMORPH_CURRENT, 0},
+        {L"ambrixenv@mic", MOXEL_EVENT_AMBRIX, 0, 0},
+    };
+    for (const auto& e : events)
+        SimRaiseEvent(e.target, e.event, e.code, e.value);
+    Settle();
+}
+
+void FireCoreAudioNotifications()
+{
+    CaSimNotify(CASIM_STATE_CHANGED, L"{sim}.spdif", DEVICE_STATE_ACTIVE, nullptr);
+    CaSimNotify(CASIM_PROPERTY_CHANGED, L"{sim}.spdif", 0, nullptr);
+    CaSimNotify(CASIM_DEFAULT_CHANGED, L"{sim}.spk", 0, nullptr);
+    CaSimNotify(CASIM_DEVICE_ADDED, kMic, 0, nullptr);
+    CaSimNotify(CASIM_STATE_CHANGED, kMic, DEVICE_STATE_ACTIVE, nullptr);
+    Settle();
+}
+
+void FireMonitoringAndVolumes()
+{
+    PostMessageW(HWND_BROADCAST, kMonitorStatus, 0, 0);
+    PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(QZAUDEP_INPUT_MONITOR_MESSAGE), 0, 0);
+    float level = 0;
+    if (SimGetEndpointAudio(kMic, L"volume", &level))
+        SimSetEndpointAudio(kMic, L"volume", level);
+    if (SimGetEndpointAudio(kMic, L"outvolume", &level))
+        SimSetEndpointAudio(kMic, L"outvolume", level);
+    DWORD value = 0;
+    if (MixSimGetControl(L"rec", 0x320, &value))
+        MixSimSetControl(L"rec", 0x320, value);
+    Settle();
+}
+
 void RoundRun::AddEventSteps(Script& script)
 {
     script.Add(L"device events", [] {
-        const struct {
-            const wchar_t* target;
-            DWORD event, code, value;
-        } events[] = {
-            {L"exactbitplay@dev", MOXEL_EVENT_EXACTBIT_PLAY, 0, 0},
-            {L"dolby@dev", MOXEL_EVENT_DOLBY, 0, 0},
-            {L"dts@dev", MOXEL_EVENT_DTS, 0, 0},
-            {L"spdifout@dev#0", MOXEL_EVENT_SPDIF_OUT, 0, 0},
-            {L"spkspdifout@dev#0", MOXEL_EVENT_SPDIF_OUT, 0, 0},
-            {L"spdifin@dev#0", MOXEL_EVENT_SPDIF_IN, 0, 0},
-            {L"headphone@spk", MOXEL_EVENT_HEADPHONE, 1, 1},
-            {L"speakersex@spk", MOXEL_EVENT_SPEAKERS, 0, 0},
-            {L"speakersex@spdif", MOXEL_EVENT_SPEAKERS, 0, 0},
-            {L"hdmi@dev", MOXEL_EVENT_HDMI, 0, 1},
-            {L"hdmiout@dev#0", MOXEL_EVENT_HDMI_OUTPUT, 0, 0},
-            {L"hdmiin@dev#0", MOXEL_EVENT_HDMI_INPUT, 0, 0},
-            {L"jacks@dev", MOXEL_EVENT_JACK, 0, 0},
-            {L"jack@dev#0", MOXEL_EVENT_JACK, 0, 0},
-            {L"ddl@spdif", MOXEL_EVENT_DDL, 0, 0},
-            {L"dtsi@spdif", MOXEL_EVENT_DTSI, 0, 0},
-            {L"deviceenum", MOXEL_EVENT_MONITOR_STATUS, 0, 0},
-            {L"upmix@spdif", MOXEL_EVENT_UPMIX, 0, 0},
-            {L"silencer@mic", MOXEL_EVENT_SILENCER, 0, 0},
-            {L"pitchshift@mic", MOXEL_EVENT_PITCHSHIFT, 0, 0},
-            {L"voxmorph@mic", MOXEL_EVENT_VOXMORPH, MOXEL_CODE_VOXMORPH_CURRENT, 0},
-            {L"ambrixenv@mic", MOXEL_EVENT_AMBRIX, 0, 0},
-        };
-        for (const auto& e : events)
-            SimRaiseEvent(e.target, e.event, e.code, e.value);
-        Settle();
+        FireDeviceEvents();
         return true;
     });
     script.Add(L"Core Audio notifications", [] {
-        CaSimNotify(CASIM_STATE_CHANGED, L"{sim}.spdif", DEVICE_STATE_ACTIVE, nullptr);
-        CaSimNotify(CASIM_PROPERTY_CHANGED, L"{sim}.spdif", 0, nullptr);
-        CaSimNotify(CASIM_DEFAULT_CHANGED, L"{sim}.spk", 0, nullptr);
-        CaSimNotify(CASIM_DEVICE_ADDED, kMic, 0, nullptr);
-        CaSimNotify(CASIM_STATE_CHANGED, kMic, DEVICE_STATE_ACTIVE, nullptr);
-        Settle();
+        FireCoreAudioNotifications();
         return true;
     });
     script.Add(L"monitoring status and volume changes", [] {
-        PostMessageW(HWND_BROADCAST, kMonitorStatus, 0, 0);
-        PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(QZAUDEP_INPUT_MONITOR_MESSAGE), 0, 0);
-        float level = 0;
-        if (SimGetEndpointAudio(kMic, L"volume", &level))
-            SimSetEndpointAudio(kMic, L"volume", level);
-        if (SimGetEndpointAudio(kMic, L"outvolume", &level))
-            SimSetEndpointAudio(kMic, L"outvolume", level);
-        DWORD value = 0;
-        if (MixSimGetControl(L"rec", 0x320, &value))
-            MixSimSetControl(L"rec", 0x320, value);
-        Settle();
+        FireMonitoringAndVolumes();
         return true;
     });
 }
@@ -848,7 +917,11 @@ std::vector<std::wstring> RoundRun::Run()
         wchar_t name[32];
         swprintf(name, 32, L"PPRestore 0x%lX", static_cast<unsigned long>(flag));
         Step(name);
-        PPRestore(flag, 0, 0);
+        BOOL answer = PPRestore(flag, 0, 0);
+        if (m_recordRestores)
+            m_restores[flag] = answer;
+        else if (m_restores.count(flag) && m_restores[flag] != answer)
+            g_said.restores |= flag;
         Settle();
     }
     Step(L"PPRemoveAll");
@@ -858,6 +931,10 @@ std::vector<std::wstring> RoundRun::Run()
     Step(L"after PPUnInit");
     if (!Settle())
         faults.push_back(L"the simulator did not come to rest");
+    Step(L"events after PPUnInit");
+    FireDeviceEvents();
+    FireCoreAudioNotifications();
+    FireMonitoringAndVolumes();
     CloseMessageBoxes();
     Settle();
 
@@ -932,17 +1009,32 @@ int RunSweepWorker(const SweepRange& range)
                                   wc.hInstance, nullptr);
     UINT_PTR boxTimer = SetTimer(nullptr, 0, 20, OnBoxTimer);
 
+    std::map<DWORD, BOOL> restores[sizeof(kRounds) / sizeof(kRounds[0])];
+    auto runPass = [&](bool first) {
+        std::vector<std::wstring> faults;
+        for (size_t i = 0; i < sizeof(kRounds) / sizeof(kRounds[0]); ++i)
+            for (const std::wstring& fault : RoundRun(kRounds[i], device, parent, driver, restores[i], first).Run())
+                faults.push_back(std::wstring(kRounds[i].name) + L": " + fault);
+        EndSteps();
+        return faults;
+    };
+    // A first pass in which nothing fails loads what the module loads once per process (the
+    // Core Audio server, the monitoring library), so that every pass swept after it makes the
+    // same calls whichever K a worker starts at; it also records what PPRestore answers.
+    SimSetCallSwitch(SIM_CALLS_PASS, 0);
+    g_trace = false;
+    std::vector<std::wstring> first = runPass(true);
+    g_trace = range.trace;
+    if (!first.empty()) {
+        Say(L"the pass without a failure was not survived: " + Joined(first));
+        return 2;
+    }
     int rc = 0;
     for (LONG k = range.first; k <= range.last; k += range.every) {
         g_k = k;
         Say(L"begin " + std::to_wstring(k));
         SimSetCallSwitch((k == 0 ? SIM_CALLS_PASS : range.mode) | (g_trace ? SIM_CALLS_NUMBERED : 0), k);
-        std::vector<std::wstring> faults;
-        for (const Round& round : kRounds) {
-            for (const std::wstring& fault : RoundRun(round, device, parent, driver).Run())
-                faults.push_back(std::wstring(round.name) + L": " + fault);
-        }
-        EndSteps();
+        std::vector<std::wstring> faults = runPass(false);
         Say(L"calls " + std::to_wstring(k) + L" " + std::to_wstring(SimCallOrdinal()));
         if (!faults.empty()) {
             Say(L"pass " + std::to_wstring(k) + L" fail " + Joined(faults) + L" | " + SwitchedCall());

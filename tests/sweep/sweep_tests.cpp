@@ -6,10 +6,12 @@
 // or told of and kept in their backups (SweepWorker.cpp).
 //
 //   sweep_tests [--mode once|gone|both] [--every N | --seconds S] [--from K] [--to K]
-//               [--total N] [--workers-log FILE]
+//               [--total N]
+//   sweep_tests --measure
 //   sweep_tests --worker --mode once|gone|none --from K --to K --every N [--trace]
 //
-// The driver measures the calls of one pass (a pass in which nothing fails), then runs the
+// The driver measures the calls of one pass (a pass in which nothing fails; --measure prints
+// them and ends; --total gives them and skips the measure), then runs the
 // passes of every N-th K (N from --every, or chosen so that both modes take about S
 // seconds) in worker processes: several K in one worker while it survives, a new worker
 // after a pass that failed, hung or crashed. It prints a "result <mode> <K> <outcome>" line
@@ -39,6 +41,7 @@ struct Options {
     LONG to = LONG_MAX;
     LONG total = 0;
     bool trace = false;
+    bool measure = false;
 };
 
 bool Parse(int argc, wchar_t** argv, Options* options)
@@ -50,6 +53,8 @@ bool Parse(int argc, wchar_t** argv, Options* options)
             options->worker = true;
         else if (arg == L"--trace")
             options->trace = true;
+        else if (arg == L"--measure")
+            options->measure = true;
         else if (arg == L"--mode" && value)
             options->mode = argv[++i];
         else if (arg == L"--every" && value)
@@ -253,6 +258,8 @@ int Drive(const Options& options)
     if (total <= 0 && !MeasurePass(&total, &passMs))
         return 1;
     printf("calls of one pass: %ld (%lu ms)\n", static_cast<long>(total), static_cast<unsigned long>(passMs));
+    if (options.measure)
+        return 0;
     std::vector<std::wstring> modes;
     if (options.mode == L"both" || options.mode == L"once")
         modes.push_back(L"once");
@@ -284,6 +291,7 @@ int wmain(int argc, wchar_t** argv)
     Options options;
     if (!Parse(argc, argv, &options)) {
         printf("usage: sweep_tests [--mode once|gone|both] [--every N | --seconds S] [--from K] [--to K] [--total N]\n"
+               "       sweep_tests --measure\n"
                "       sweep_tests --worker --mode once|gone|none --from K --to K --every N [--trace]\n");
         return 2;
     }
