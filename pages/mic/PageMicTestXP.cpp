@@ -523,15 +523,15 @@ BOOL CPageMicTestXP::SwapPlaybackMutes(BOOL save, DWORD& state1, DWORD& state2)
     return all;
 }
 
-CString CPageMicTestXP::GetBusTag() const
+CString CPageMicTestXP::GetBusTag(bool* known) const
 {
-    return CPageMicTest::GetBusTag(m_endpoint.get(), m_device.get());
+    return CPageMicTest::GetBusTag(m_endpoint.get(), m_device.get(), known);
 }
 
-void CPageMicTestXP::SaveMicPlayback(DWORD state1, DWORD state2)
+void CPageMicTestXP::SaveMicPlayback(const CString& key, DWORD state1, DWORD state2)
 {
     const CRegApi registry(HKEY_CURRENT_USER);
-    m_savedMutesKey = CString(kMixerSettingsKey) + GetBusTag();
+    m_savedMutesKey = key;
     const DWORD states[] = {state1, state2};
     for (int i = 0; i < 2; ++i) {
         if (states[i] == kUnsaved)
@@ -581,10 +581,16 @@ BOOL CPageMicTestXP::RunToggle()
     if (m_playbackMixer) {
         DWORD state1 = 0, state2 = 0;
         if (m_bMonitoring) {
-            SwapPlaybackMutes(TRUE, state1, state2);
-            if (!m_bMutesSaved)
-                SaveMicPlayback(state1, state2);
-            m_bMutesSaved = TRUE;
+            // The mutes are saved under the device's key, where every later stop looks: without
+            // the device's ids there is none, and the lines are left as they are.
+            bool known = false;
+            const CString key = CString(kMixerSettingsKey) + GetBusTag(&known);
+            if (known || m_bMutesSaved) {
+                SwapPlaybackMutes(TRUE, state1, state2);
+                if (!m_bMutesSaved)
+                    SaveMicPlayback(key, state1, state2);
+                m_bMutesSaved = TRUE;
+            }
         } else {
             LoadMicPlayback(state1, state2);
             back = SwapPlaybackMutes(FALSE, state1, state2);

@@ -94,9 +94,9 @@ private:
     // its saved state back; a line whose mute cannot be read is left and gets kUnsaved.
     // FALSE when a mute could not be written.
     BOOL SwapPlaybackMutes(BOOL save, DWORD& state1, DWORD& state2);
-    void SaveMicPlayback(DWORD state1, DWORD state2);
+    void SaveMicPlayback(const CString& key, DWORD state1, DWORD state2);
     void LoadMicPlayback(DWORD& state1, DWORD& state2);
-    CString GetBusTag() const;
+    CString GetBusTag(bool* known = nullptr) const;
     void InitMonitoringState();
     void SetToggleCaption();
 

@@ -341,6 +341,7 @@ TEST_F(MicTestXPPage, WhatTheToggleCannotReadOrGiveBackIsLeftAndTheStopSaysSo)
         {"the last line's mute unread at the start", true, L"mixerGetControlDetailsW", 0x221, TRUE, 0, 1},
         {"the first line's mute refused at the stop", false, L"mixerSetControlDetails", 0x201, FALSE, 1, 1},
         {"the device's ids unread at the stop", false, nullptr, 0, TRUE, 0, 1},
+        {"the device's ids unread at the start", true, nullptr, 0, TRUE, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,6 +356,12 @@ TEST_F(MicTestXPPage, WhatTheToggleCannotReadOrGiveBackIsLeftAndTheStopSaysSo)
         if (c.atStart)
             fail();
         Click(IDC_MICTEST_MONITOR);
+        if (c.atStart && !c.function) {
+            // The mutes have no key of the device to be saved under, where a later stop looks:
+            // the lines are left as they are.
+            EXPECT_EQ(0u, MixerValue(L"spk", 0x201));
+            EXPECT_EQ(L"<absent>", Setting(kSavedMutes, L"MicPlayback1"));
+        }
         if (!c.atStart)
             fail();
         EXPECT_EQ(c.stopped, page.StopMonitoring());
