@@ -15,6 +15,7 @@
 #include "device/libs/QZAudEpApi.h"
 #include "device/libs/QZAudMonApi.h"
 #include "device/mixer/WinmmApi.h"
+#include "device/moxel/ComRef.h"
 #include "device/moxel/MoxelIds.h"
 #include "host/QuennetApp.h"
 #include "host/RegApi.h"
@@ -345,16 +346,52 @@ const wchar_t kMixers[] =
 
 // One round of a pass: the demo device with one of its microphones, the host's objects and
 // the pages asked for.
+// A second card beside the demo's, without jacks, whose mixer settings name its digital
+// switch (kDigitalSwitchKey): the jack page finds it as the gain control of a part of its
+// speakers' device topology, or, with the host's device alone, as its mixer's on/off
+// control. Its microphone's loop-back offers the voice effect, so that with the device
+// alone the microphone test runs over its mixers.
+const wchar_t kDigitalSwitchKey[] = L"SOFTWARE\\QuennetSweep\\Mixer";
+const wchar_t kJackless[] =
+    L"device jl playback=\"Line Out [Jackless]\" bus=1 vendor=0x1102 product=0x0022 subsys=0x4321\n"
+    L"endpoint jlspk device=jl\n"
+    L"feature jl mixerregpath path=\"HKLM\\SOFTWARE\\QuennetSweep\\Mixer\"\n"
+    L"device jlmic playback=\"\" recording=\"Mic In [Jackless]\" bus=1 vendor=0x1102 product=0x0022 subsys=0x4321\n"
+    L"feature jlmic efxloopback offers=pitchshift\n"
+    L"feature jlmic pitchshift on=0\n"
+    L"mixer jlout name=\"Line Out [Jackless]\"\n"
+    L"mixerdest jlout playback\n"
+    L"mixerctrl jlout 0xFFFF0000 name=DigitalSwitch id=7 type=7 flags=0x40 value=0\n"
+    L"mixersource jlout playback name=\"Mic\" id=0x20 type=5 component=0x1003\n"
+    L"mixerctrl jlout 0x20 name=\"Mic Volume\" id=0x200 type=0 extra=7 max=65535 value=32768\n"
+    L"mixerctrl jlout 0x20 name=\"Mic Mute\" id=0x201 type=5 value=0\n"
+    L"mixer jlrec name=\"Mic In [Jackless]\"\n"
+    L"mixerdest jlrec recording\n"
+    L"mixersource jlrec recording name=\"Line\" id=0x31 component=0x1002 selected=1\n"
+    L"mixersource jlrec recording name=\"Microphone\" id=0x32 component=0x1003\n"
+    L"mixerctrl jlrec 0xFFFF0001 name=\"Recording Source\" id=0x300 type=9 winmm=mux\n";
+const wchar_t kJacklessTopology[] =
+    L"topology {sim}.jlspk\n"
+    L"part {sim}.jlspk 1 connector to=2\n"
+    L"part {sim}.jlspk 2 subunit name=Gain agc=0 to=3\n"
+    L"part {sim}.jlspk 3 connector name=DigitalSwitch\n";
+
+// One round of a pass: the demo device with one of its microphones, the host's objects and
+// the pages asked for; or the card without jacks beside it, when a round names its nodes.
 struct Round {
     const wchar_t* name;
     DemoDevice::MicTest microphone;
     bool hostEndpoint;
     DWORD flags;
+    const wchar_t* device = nullptr;  // a node of kJackless; NULL: the demo's device
+    const wchar_t* endpoint = nullptr;
 };
 const Round kRounds[] = {
     {L"every page", DemoDevice::MicTest::CoreAudio, true, 0xFFF},
     {L"every page, host device only", DemoDevice::MicTest::Winmm, false, 0xFFF},
     {L"microphone effects on the device's own path", DemoDevice::MicTest::Loopback, true, 0x800},
+    {L"a card without jacks", DemoDevice::MicTest::CoreAudio, true, 0x2, L"jl", L"jlspk"},
+    {L"a card without jacks, host device only", DemoDevice::MicTest::Winmm, false, 0x802, L"jl", nullptr},
 };
 
 const wchar_t kNorvaneKey[] = L"Software\\Norvane Labs";
@@ -881,17 +918,22 @@ std::vector<std::wstring> RoundRun::Run()
     std::vector<std::wstring> faults;
     Step(std::wstring(m_round.name) + L": set up");
     CRegApi(HKEY_CURRENT_USER).DeleteKeyTree(kNorvaneKey);
-    if (!m_device.UseMicrophone(m_round.microphone) || !SimLoadScenario(kMixers)) {
+    if (!m_device.UseMicrophone(m_round.microphone) || !SimLoadScenario(kMixers) ||
+        (m_round.device && (!SimLoadScenario(kJackless) || !CaSimLoadScenario(kJacklessTopology)))) {
         faults.push_back(L"the demo device could not be set up");
         return faults;
     }
-    IUnknown* endpoint = m_round.hostEndpoint ? m_device.Endpoint() : nullptr;
+    // The host's objects: the demo device's, or the card's (the host's own references).
+    CComRef<IUnknown> cardDevice(m_round.device ? SimGetDevice(m_round.device) : nullptr);
+    CComRef<IUnknown> cardEndpoint(m_round.endpoint ? SimGetEndpoint(m_round.endpoint) : nullptr);
+    IUnknown* device = m_round.device ? cardDevice.get() : m_device.Device();
+    IUnknown* endpoint = m_round.device ? cardEndpoint.get() : m_round.hostEndpoint ? m_device.Endpoint() : nullptr;
     UserSettings before = ReadSettings();
     Held held = ReadHeld();
     g_said = Said();
 
     Step(L"PPInit");
-    BOOL added = PPInit(m_parent, m_device.Device(), endpoint, m_round.flags);
+    BOOL added = PPInit(m_parent, device, endpoint, m_round.flags);
     if (added) {
         Script script;
         // The sheet shows at most one page per flag; the steps of an index it has no page
@@ -943,6 +985,8 @@ std::vector<std::wstring> RoundRun::Run()
         if (wnd != m_parent && wnd != m_driver && ClassOf(wnd) != L"IME")
             faults.push_back(L"a window is left open: " + ClassOf(wnd) + L" \"" + TextOf(wnd) + L"\"");
     m_device.ReleaseHostObjects();
+    cardDevice.Reset();
+    cardEndpoint.Reset();
     Settle();
     if (g_trace) {
         int length = SimGetCallLog(nullptr, 0);
@@ -987,6 +1031,8 @@ int RunSweepWorker(const SweepRange& range)
         return 2;
     }
     g_failureTexts = FailureTexts();
+    // The mixer settings of the card without jacks, in the machine's hive.
+    CRegApi(HKEY_LOCAL_MACHINE).WriteString(kDigitalSwitchKey, L"DigitalSwitch", L"Digital IO");
     WinmmApi winmm;
     WinmmSimGetApi(&winmm);
     SetWinmmApiForTests(&winmm);
@@ -1053,6 +1099,7 @@ int RunSweepWorker(const SweepRange& range)
     device.WaitIdle();
     device.Close();
     CRegApi(HKEY_CURRENT_USER).DeleteKeyTree(kNorvaneKey);
+    CRegApi(HKEY_LOCAL_MACHINE).DeleteKeyTree(L"SOFTWARE\\QuennetSweep");
     WaitForStartedThreads(5000);
     return rc;
 }
