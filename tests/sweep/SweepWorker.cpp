@@ -28,6 +28,7 @@
 #include "sim/MoxelSim.h"
 #include "sim/WinmmSim.h"
 #include "tests/common/StartedThreads.h"
+#include "tests/common/WindowText.h"
 #include "tools/DemoDevice.h"
 
 namespace {
@@ -125,20 +126,6 @@ std::vector<HWND> ThreadWindows()
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), AddWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
-}
-
-std::wstring ClassOf(HWND wnd)
-{
-    wchar_t name[64] = L"";
-    GetClassNameW(wnd, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND wnd)
-{
-    wchar_t text[512] = L"";
-    GetWindowTextW(wnd, text, 512);
-    return text;
 }
 
 bool IsDialogWindow(HWND wnd)
@@ -1080,8 +1067,10 @@ int RunSweepWorker(const SweepRange& range)
         g_k = k;
         Say(L"begin " + std::to_wstring(k));
         SimSetCallSwitch((k == 0 ? SIM_CALLS_PASS : range.mode) | (g_trace ? SIM_CALLS_NUMBERED : 0), k);
+        DWORD started = GetTickCount();
         std::vector<std::wstring> faults = runPass(false);
-        Say(L"calls " + std::to_wstring(k) + L" " + std::to_wstring(SimCallOrdinal()));
+        Say(L"calls " + std::to_wstring(k) + L" " + std::to_wstring(SimCallOrdinal()) + L" " +
+            std::to_wstring(GetTickCount() - started));
         if (!faults.empty()) {
             Say(L"pass " + std::to_wstring(k) + L" fail " + Joined(faults) + L" | " + SwitchedCall());
             rc = 1;

@@ -5,7 +5,7 @@
 //
 // A worker reports on its standard output, a line each, flushed at once:
 //   begin <K>                         a pass starts (K 0: nothing fails)
-//   calls <K> <count>                 the calls the pass made
+//   calls <K> <count> <ms>            the calls the pass made, and how long it took
 //   pass <K> ok
 //   pass <K> fail <what> | <call>     a check failed; the worker ends after it
 //   pass <K> hang <step> | <call>     a step overran its time: the worker ends itself

@@ -167,21 +167,25 @@ bool Starts(const std::string& text, const char* prefix, std::string* rest)
     return true;
 }
 
-// The calls of one pass and how long it took.
-bool MeasurePass(LONG* calls, DWORD* milliseconds)
+// The calls of one pass, how long the pass took and how long its worker took in all (its
+// start-up and its first pass included).
+bool MeasurePass(LONG* calls, DWORD* passMs, DWORD* workerMs)
 {
     DWORD start = GetTickCount();
     bool ok = false;
     RunWorker(L"--mode none --from 0 --to 0 --every 1", [&](const std::string& text) {
         std::string rest;
-        if (Starts(text, "calls 0 ", &rest))
-            *calls = strtol(rest.c_str(), nullptr, 10);
-        else if (text == "pass 0 ok")
+        if (Starts(text, "calls 0 ", &rest)) {
+            char* end = nullptr;
+            *calls = strtol(rest.c_str(), &end, 10);
+            *passMs = strtoul(end, nullptr, 10);
+        } else if (text == "pass 0 ok") {
             ok = true;
-        else if (Starts(text, "pass 0 ", &rest))
+        } else if (Starts(text, "pass 0 ", &rest)) {
             printf("the pass without a failure was not survived: %s\n", rest.c_str());
+        }
     });
-    *milliseconds = GetTickCount() - start;
+    *workerMs = GetTickCount() - start;
     return ok && *calls > 0;
 }
 
@@ -254,8 +258,9 @@ bool Summarise(const std::wstring& mode, const ModeResult& result)
 int Drive(const Options& options)
 {
     LONG total = options.total;
-    DWORD passMs = 0;
-    if (total <= 0 && !MeasurePass(&total, &passMs))
+    DWORD passMs = 0, workerMs = 0;
+    DWORD started = GetTickCount();
+    if (total <= 0 && !MeasurePass(&total, &passMs, &workerMs))
         return 1;
     printf("calls of one pass: %ld (%lu ms)\n", static_cast<long>(total), static_cast<unsigned long>(passMs));
     if (options.measure)
@@ -267,8 +272,12 @@ int Drive(const Options& options)
         modes.push_back(L"gone");
     LONG every = options.every;
     if (every <= 0 && options.seconds > 0 && passMs > 0) {
-        // Both modes within the budget, with room for the workers' start-ups.
-        double passes = double(options.seconds) * 1000.0 * 0.8 / double(passMs) / double(modes.size());
+        // Both modes within what is left of the budget: each mode starts a worker (as long as
+        // the measure's, less its pass), and a tenth is kept for a worker started again after
+        // a pass that failed.
+        double left = double(options.seconds) * 1000.0 * 0.9 - double(GetTickCount() - started) -
+                      double(modes.size()) * double(workerMs - passMs);
+        double passes = left / double(passMs) / double(modes.size());
         every = std::max<LONG>(1, LONG(double(total) / std::max(1.0, passes)) + 1);
     }
     if (every <= 0)
