@@ -19,6 +19,7 @@
 #include "tools/GdiObjects.h"
 #include "tools/HostSheet.h"
 #include "tools/ModuleExports.h"
+#include "tools/ProcessHeaps.h"
 
 namespace {
 
@@ -649,9 +650,9 @@ TEST_F(ShownTwice, TheModulesSheetShownAgainShowsEveryPageAsBefore)
 }
 
 // One more round of what a host does (PPInit, every page in a host sheet, PPUnInit) leaves
-// the process with the GDI objects it had: no page keeps a font or a bitmap of a window
-// that is gone.
-TEST_F(ShownTwice, ARoundOfEveryPageLeavesNoGdiObjectBehind)
+// the process with the GDI objects and the heap blocks it had: no page keeps a font or a
+// bitmap of a window that is gone, nor anything it allocated.
+TEST_F(ShownTwice, ARoundOfEveryPageLeavesNoGdiObjectNorHeapBlockBehind)
 {
     auto round = [&] {
         ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), 0xFFF));
@@ -666,13 +667,20 @@ TEST_F(ShownTwice, ARoundOfEveryPageLeavesNoGdiObjectBehind)
         m_pp.unInit();
         m_demo.WaitIdle();
         Settle();
+        // The simulators log every call the module makes: their logs are not the module's.
+        m_demo.ForgetCalls();
     };
-    // What the first rounds make once (window classes, cached fonts and brushes) stays.
+    // What the first rounds make once (window classes, cached fonts and brushes, the heaps'
+    // first growth) stays.
     round();
     round();
-    DWORD before = GdiObjectCount();
+    DWORD gdi = GdiObjectCount();
+    HeapUse heap = ProcessHeapUse();
     round();
-    EXPECT_EQ(before, GdiObjectCount()) << "GDI objects after one more round";
+    EXPECT_EQ(gdi, GdiObjectCount()) << "GDI objects after one more round";
+    HeapUse after = ProcessHeapUse();
+    EXPECT_EQ(heap.blocks, after.blocks) << "heap blocks after one more round";
+    EXPECT_EQ(heap.bytes, after.bytes) << "heap bytes after one more round";
 }
 
 } // namespace
