@@ -36,10 +36,15 @@ BOOL CEncoderOutputDlg::Init(IUnknown* device, IUnknown* endpoint, CEncoder* enc
     m_pEncoder = encoder;
     if (!m_pWrapper)
         m_pWrapper = m_kind.makeWrapper();
-    if (m_pWrapper->Attach(device, endpoint))
-        m_pWrapper->Advise(&CEncoderOutputDlg::OnDeviceEvent, this);
-    else if (m_kind.needsWrapper)
+    if (m_pWrapper->Attach(device, endpoint)) {
+        // One callback for the dialog's life: an owner that initialises the dialog again
+        // for a new window of its own (the wrapper stays attached) advises nothing more.
+        if (!m_bAdvised)
+            m_pWrapper->Advise(&CEncoderOutputDlg::OnDeviceEvent, this);
+        m_bAdvised = true;
+    } else if (m_kind.needsWrapper) {
         return FALSE;
+    }
     if (!m_enumerator)
         CreateDeviceEnumerator(m_enumerator.put());
     IUnknown* kept = endpoint ? endpoint : device;

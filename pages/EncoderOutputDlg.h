@@ -49,7 +49,8 @@ public:
     ~CEncoderOutputDlg() override;
 
     // Before the window is created: keeps the encoder model, attaches the encoder wrapper
-    // to the device or endpoint and advises OnDeviceEvent, creates the Core Audio
+    // to the device or endpoint and advises OnDeviceEvent (once for the dialog's life,
+    // however often it is initialised), creates the Core Audio
     // enumerator (none without Core Audio) and keeps the endpoint, else the device. FALSE
     // when both objects or the model are missing, and when the twin needs its wrapper and
     // it does not attach.
@@ -113,6 +114,7 @@ private:
     CBitmap m_logoBitmap;               // the logo shown, for as long as the window lives
     CEncoder* m_pEncoder = nullptr;     // the owner's
     CMoxelBase* m_pWrapper = nullptr;   // owned
+    bool m_bAdvised = false;            // OnDeviceEvent was advised on the wrapper
     CComRef<IMMDeviceEnumerator> m_enumerator;
     CEndpointNotifications m_notifications;
     CCallbackWndBase* m_pCallbackWnd = nullptr;  // owned

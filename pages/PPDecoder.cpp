@@ -79,6 +79,7 @@ BEGIN_MESSAGE_MAP(CPPDecoder, CPropertyPage)
     ON_COMMAND(ID_HELP, OnHelp)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
     ON_WM_HELPINFO()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPPDecoder::CPPDecoder() = default;
@@ -211,8 +212,14 @@ void CPPDecoder::UpdateControls()
     m_mapDlg.SetDecoders(&m_dolby, &m_dts);
     m_dolbyDlg.SetDolby(&m_dolby);
     m_dtsDlg.SetDTS(&m_dts);
-    m_dolby.Advise(&CPPDecoder::OnDolbyEvent, this);
-    m_dts.Advise(&CPPDecoder::OnDTSEvent, this);
+    m_advises.Advise(m_dolby, &CPPDecoder::OnDolbyEvent, this);
+    m_advises.Advise(m_dts, &CPPDecoder::OnDTSEvent, this);
+}
+
+void CPPDecoder::OnDestroy()
+{
+    m_advises.UnadviseAll();
+    CPropertyPage::OnDestroy();
 }
 
 void CPPDecoder::EnableButtons(BOOL enable)

@@ -14,6 +14,7 @@
 #include "pages/DTSDlg.h"
 #include "pages/DolbyDlg.h"
 #include "pages/SMapDlg.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPPDecoder : public CPropertyPage {
     DECLARE_DYNCREATE(CPPDecoder)
@@ -59,6 +60,8 @@ protected:
     afx_msg LRESULT OnSwitchedOff(WPARAM, LPARAM);
     afx_msg LRESULT OnDTSSettingChanged(WPARAM, LPARAM code);
     afx_msg LRESULT OnMapModeChanged(WPARAM, LPARAM code);
+    // The window's callbacks go with it.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -75,6 +78,7 @@ private:
     CStatic m_dtsLogo;
     CMoxelDolby m_dolby;
     CMoxelDTS m_dts;
+    CWindowAdvises m_advises;        // the window's callbacks on both decoders
     CSMapDlg m_mapDlg;
     CDolbyDlg m_dolbyDlg;
     CDTSDlg m_dtsDlg;

@@ -62,11 +62,16 @@ void CPPDigital::DoDataExchange(CDataExchange* dx)
 BOOL CPPDigital::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    // No cookie is kept: deleting the switch unadvises.
     if (m_pSpeaker)
-        m_pSpeaker->Advise(&CPPDigital::OnDeviceEvent, this);
+        m_advises.Advise(*m_pSpeaker, &CPPDigital::OnDeviceEvent, this);
     Refresh();
     return TRUE;
+}
+
+void CPPDigital::OnDestroy()
+{
+    m_advises.UnadviseAll();
+    CPropertyPage::OnDestroy();
 }
 
 void CPPDigital::OnOK()
@@ -87,6 +92,8 @@ BOOL CPPDigital::Refresh()
     }
     if (GetSafeHwnd())
         m_speaker.EnableWindow(FALSE);
+    // Deleting the switch unadvises its callback.
+    m_advises.Forget();
     m_pSpeaker.reset();
     return FALSE;
 }

@@ -7,6 +7,7 @@
 
 #include "afxwin.h"
 #include "device/moxel/MoxelSpkSPDIFOut.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPPDigital : public CPropertyPage {
 public:
@@ -36,6 +37,8 @@ protected:
     afx_msg void OnSpeakerClicked();
     afx_msg LRESULT OnDeviceChanged(WPARAM, LPARAM);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    // The window's callback goes with it.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -45,4 +48,5 @@ private:
 
     CButton m_speaker;
     std::unique_ptr<CMoxelSpkSPDIFOut> m_pSpeaker;  // NULL before Init and after a failed read
+    CWindowAdvises m_advises;                       // the window's callback on the switch
 };

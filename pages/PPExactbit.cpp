@@ -41,10 +41,16 @@ BOOL CPPExactbit::OnInitDialog()
     CPropertyPage::OnInitDialog();
     // Without events the page cannot follow the device: the controls keep their template
     // state.
-    if (m_exactbit.Advise(&CPPExactbit::OnDeviceEvent, this) == 0)
+    if (m_advises.Advise(m_exactbit, &CPPExactbit::OnDeviceEvent, this) == 0)
         return FALSE;
     Refresh();
     return TRUE;
+}
+
+void CPPExactbit::OnDestroy()
+{
+    m_advises.UnadviseAll();
+    CPropertyPage::OnDestroy();
 }
 
 void CPPExactbit::OnOK()

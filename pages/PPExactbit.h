@@ -7,6 +7,7 @@
 
 #include "afxwin.h"
 #include "device/moxel/MoxelExactbit.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPPExactbit : public CPropertyPage {
 public:
@@ -33,6 +34,8 @@ protected:
     afx_msg void OnPlayClicked();
     afx_msg LRESULT OnDeviceChanged(WPARAM, LPARAM);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    // The window's callback goes with it.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -40,5 +43,6 @@ private:
 
     CButton m_play;
     CMoxelExactbitPlay m_exactbit;
+    CWindowAdvises m_advises;  // the window's callback
     BOOL m_bEndpointGiven = FALSE;
 };

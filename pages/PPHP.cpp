@@ -98,14 +98,19 @@ void CPPHP::DoDataExchange(CDataExchange* dx)
 BOOL CPPHP::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    // The wrappers drop their advise records when they are detached: no cookie is kept.
     if (m_pHeadphone)
-        m_pHeadphone->Advise(&CPPHP::OnDeviceEvent, this);
+        m_advises.Advise(*m_pHeadphone, &CPPHP::OnDeviceEvent, this);
     if (m_pSpeakers)
-        m_pSpeakers->Advise(&CPPHP::OnDeviceEvent, this);
+        m_advises.Advise(*m_pSpeakers, &CPPHP::OnDeviceEvent, this);
     UpdateHeadphoneSettings();
     UpdateSpeakerSwitch();
     return TRUE;
+}
+
+void CPPHP::OnDestroy()
+{
+    m_advises.UnadviseAll();
+    CPropertyPage::OnDestroy();
 }
 
 void CPPHP::OnOK()

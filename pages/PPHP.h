@@ -9,6 +9,7 @@
 #include "afxwin.h"
 #include "device/moxel/MoxelHeadphoneCtrl.h"
 #include "device/speakers/SpkConfig2.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPPHP : public CPropertyPage {
 public:
@@ -46,6 +47,8 @@ protected:
     afx_msg void OnSpeakerSwitch();
     afx_msg LRESULT OnDeviceChanged(WPARAM eventId, LPARAM);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    // The window's callbacks go with it.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -59,6 +62,7 @@ private:
     CStatic m_place;
     CMoxelHeadphoneCtrl* m_pHeadphone = nullptr;  // owned
     CSpkConfig2* m_pSpeakers = nullptr;           // owned
+    CWindowAdvises m_advises;                     // the window's callbacks on both
     BOOL m_bSpeakerSwitchOffered = TRUE;
     BOOL m_bHasSettings = FALSE;
 };

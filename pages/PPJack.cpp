@@ -209,8 +209,7 @@ void CPPJack::DoDataExchange(CDataExchange* dx)
 BOOL CPPJack::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    // The wrappers drop their advise records when they are detached: no cookie is kept.
-    m_jacks.Advise(&CPPJack::OnDeviceEvent, this);
+    m_advises.Advise(m_jacks, &CPPJack::OnDeviceEvent, this);
     UpdateControls();
     return TRUE;
 }
@@ -289,7 +288,9 @@ LRESULT CPPJack::OnJackChanged(WPARAM, LPARAM)
 
 void CPPJack::OnDestroy()
 {
-    // The jack is found again by the next window, which labels its radios from it.
+    // The window's callbacks go with it. The jack is found again by the next window, which
+    // labels its radios from it and advises on it anew.
+    m_advises.UnadviseAll();
     m_pJack.reset();
     CPropertyPage::OnDestroy();
 }

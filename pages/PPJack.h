@@ -16,6 +16,7 @@
 #include "device/moxel/ComRef.h"
 #include "device/moxel/MoxelJack.h"
 #include "pages/PPgMixer.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPPJack : public CPropertyPage {
 public:
@@ -73,6 +74,7 @@ private:
     CButton m_off;
     CStatic m_label;
     CMoxelJackEnum m_jacks;
+    CWindowAdvises m_advises;                     // the window's callback on the jacks
     std::unique_ptr<CPPgMixer> m_pMixer;          // the mixer back-end, once Init reached it
     std::unique_ptr<CMoxelJack> m_pJack;          // the jack back-end of this window, once its function was read
     CComRef<IAudioAutoGainControl> m_agc;         // the gain-control back-end

@@ -120,6 +120,8 @@ void CPPMicEffect::ReleaseTarget()
     m_bLinkShown = FALSE;
     m_targetProduct.Reset();
     m_targetEndpoint.Reset();
+    // Detaching drops the callbacks: the next layout advises on the new target.
+    m_advises.Forget();
     m_silencer.Detach();
     m_pitchShift.Detach();
     m_presets.Detach();
@@ -362,9 +364,9 @@ void CPPMicEffect::UpdateLayout()
             PlaceSubPage(m_testXP, IDD_MIC_TEST_XP, y);
     }
 
-    m_silencer.Advise(&CPPMicEffect::DeviceEventCallback, this);
-    m_pitchShift.Advise(&CPPMicEffect::DeviceEventCallback, this);
-    m_presets.Advise(&CPPMicEffect::DeviceEventCallback, this);
+    m_advises.Advise(m_silencer, &CPPMicEffect::DeviceEventCallback, this);
+    m_advises.Advise(m_pitchShift, &CPPMicEffect::DeviceEventCallback, this);
+    m_advises.Advise(m_presets, &CPPMicEffect::DeviceEventCallback, this);
 }
 
 void CPPMicEffect::PlaceSubPage(CDialog& page, UINT templateId, int y)
@@ -475,9 +477,10 @@ void CPPMicEffect::OnDeleteItem(int controlId, LPDELETEITEMSTRUCT item)
 
 void CPPMicEffect::OnDestroy()
 {
-    // Core Audio's client posts to this window: it goes with it, and the next window of the
-    // page registers one of its own.
+    // Core Audio's client posts to this window and the device's callbacks post to it: they
+    // go with it, and the next window of the page registers its own.
     m_notifications.Stop();
+    m_advises.UnadviseAll();
     m_enumerator.Reset();
     CPropertyPage::OnDestroy();
     // The list goes after the page: its records go now, each taken off its item first so

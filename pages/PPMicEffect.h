@@ -25,6 +25,7 @@
 #include "device/moxel/MoxelVoxmorphPreset.h"
 #include "pages/common/EncoderEndpoint.h"
 #include "pages/common/HyperlinkCtrl.h"
+#include "pages/common/WindowAdvises.h"
 #include "pages/mic/PageMicAmbrix.h"
 #include "pages/mic/PageMicTest.h"
 #include "pages/mic/PageMicTestVista.h"
@@ -111,6 +112,7 @@ private:
     CMoxelSilencer m_silencer;
     CMoxelPitchShiftSW m_pitchShift;
     MoxelVoxmorphPreset m_presets;
+    CWindowAdvises m_advises;  // the window's callbacks on the three effects
     CHyperlinkCtrl m_link;
     BOOL m_bPresetsAttached = FALSE;
     BOOL m_bLinkShown = FALSE;

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CPPSpdifIO, CPropertyPage)
     ON_COMMAND(ID_HELP, OnHelp)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
     ON_WM_HELPINFO()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPPSpdifIO::CPPSpdifIO() = default;
@@ -125,8 +126,14 @@ void CPPSpdifIO::InitControls()
     UpdateInputList();
     UpdateOutputList();
     // A wrapper without an interface registers nothing.
-    m_inputs[0].Advise(&CPPSpdifIO::OnSpdifEvent, this);
-    m_output.Advise(&CPPSpdifIO::OnSpdifEvent, this);
+    m_advises.Advise(m_inputs[0], &CPPSpdifIO::OnSpdifEvent, this);
+    m_advises.Advise(m_output, &CPPSpdifIO::OnSpdifEvent, this);
+}
+
+void CPPSpdifIO::OnDestroy()
+{
+    m_advises.UnadviseAll();
+    CPropertyPage::OnDestroy();
 }
 
 void CPPSpdifIO::UpdateInputList()

@@ -8,6 +8,7 @@
 #include "device/moxel/MoxelSpdifIn.h"
 #include "device/moxel/MoxelSpdifOut.h"
 #include "device/moxel/MoxelSpkSPDIFOut.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPPSpdifIO : public CPropertyPage {
     DECLARE_DYNCREATE(CPPSpdifIO)
@@ -34,6 +35,8 @@ protected:
     afx_msg void OnOutputSelChange();
     afx_msg LRESULT OnSpdifChanged(WPARAM eventId, LPARAM code);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    // The window's callbacks go with it.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -51,5 +54,6 @@ private:
     CMoxelSpdifOut m_output;
     CMoxelSpdifIn m_inputs[3];
     CMoxelSpkSPDIFOut m_speaker;
+    CWindowAdvises m_advises;      // the window's callbacks on the first input and the output
     BOOL m_bDolbyDecoder = FALSE;  // decides the text of the second input switch
 };

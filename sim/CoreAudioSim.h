@@ -185,3 +185,4 @@ inline std::wstring CaSimCallLog()
 typedef BOOL(__cdecl* PFN_CaSimReset)(void);
 typedef BOOL(__cdecl* PFN_CaSimLoadScenario)(const wchar_t*);
 typedef const wchar_t*(__cdecl* PFN_CaSimLastError)(void);
+typedef void(__cdecl* PFN_CaSimClearCallLog)(void);

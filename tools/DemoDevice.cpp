@@ -101,7 +101,8 @@ bool DemoDevice::Open(const wchar_t* folder, bool noShow, const wchar_t* endpoin
     setNoShow_ = ProcAddress<PFN_SimSetNoShow>(sim_, "SimSetNoShow");
     waitIdle_ = ProcAddress<PFN_SimWaitIdle>(sim_, "SimWaitIdle");
     clearCallLog_ = ProcAddress<PFN_SimClearCallLog>(sim_, "SimClearCallLog");
-    if (!setNoShow_ || !waitIdle_ || !clearCallLog_)
+    clearCoreAudioLog_ = ProcAddress<PFN_CaSimClearCallLog>(sim_, "CaSimClearCallLog");
+    if (!setNoShow_ || !waitIdle_ || !clearCallLog_ || !clearCoreAudioLog_)
         return false;
     noShow_ = noShow;
     dtsOnly_ = dtsOnly;
@@ -155,6 +156,8 @@ void DemoDevice::ForgetCalls() const
 {
     if (clearCallLog_)
         clearCallLog_();
+    if (clearCoreAudioLog_)
+        clearCoreAudioLog_();
 }
 
 void DemoDevice::ReleaseHostObjects()
@@ -174,6 +177,7 @@ void DemoDevice::Close()
     setNoShow_ = nullptr;
     waitIdle_ = nullptr;
     clearCallLog_ = nullptr;
+    clearCoreAudioLog_ = nullptr;
     if (sim_)
         FreeLibrary(sim_);
     sim_ = nullptr;

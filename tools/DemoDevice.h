@@ -22,8 +22,9 @@ public:
     // module's sinks (it releases them a while after an unadvise): the module may be
     // unloaded only then.
     void WaitIdle() const;
-    // Empties the simulated server's call log, which otherwise grows with every call the
-    // module makes (for a host that measures what the module keeps).
+    // Empties the call logs of the simulated server and of Core Audio's stand-in, which
+    // otherwise grow with every call the module makes (for a host that measures what the
+    // module keeps).
     void ForgetCalls() const;
 
     // The microphone test that the microphone effects page embeds: on the device's own
@@ -51,6 +52,7 @@ private:
     BOOL(__cdecl* setNoShow_)(int) = nullptr;
     BOOL(__cdecl* waitIdle_)(DWORD) = nullptr;
     void(__cdecl* clearCallLog_)() = nullptr;
+    void(__cdecl* clearCoreAudioLog_)() = nullptr;
     bool noShow_ = false;
     bool dtsOnly_ = false;
 };

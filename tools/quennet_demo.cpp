@@ -24,7 +24,9 @@
 // --rounds N shows nothing to the user: it does N times what a host does that shows the pages
 // in a sheet of its own (PPInit, every page of the flags in a host sheet made from the
 // PPGetPage descriptions, PPUnInit) and prints what the process holds after each round, GDI
-// objects and private memory, and what one round adds on average after the first.
+// objects, heap blocks and private memory, and what one round adds on average after the
+// second (the simulators' call logs are emptied after each round, so that only what the
+// process keeps counts).
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -40,6 +42,7 @@
 #include "tools/GdiObjects.h"
 #include "tools/HostSheet.h"
 #include "tools/ModuleExports.h"
+#include "tools/ProcessHeaps.h"
 #include "tools/Screenshot.h"
 
 namespace {
@@ -369,41 +372,53 @@ SIZE_T PrivateBytes()
     return counters.PagefileUsage;
 }
 
-// Rounds of a host that shows the pages in its own sheet; what stays behind after each.
+// Rounds of a host that shows the pages in its own sheet; what stays behind after each. The
+// first two rounds make what a process makes once (window classes, cached fonts and brushes,
+// the heaps' first growth): what a round adds is measured from the second round on.
 int RunRounds(const ModuleExports& pp, HWND parent, DemoDevice& device, DWORD flags, int rounds)
 {
-    DWORD firstGdi = 0;
-    SIZE_T firstBytes = 0;
+    const int kBaseRound = 2;
+    DWORD baseGdi = 0;
+    HeapUse baseHeap;
+    SIZE_T baseBytes = 0;
     for (int round = 1; round <= rounds; ++round) {
         if (!pp.init(parent, device.Device(), device.Endpoint(), flags)) {
             wprintf(L"No page was added: the module offers no page for flags 0x%lX on this device.\n", flags);
             return 1;
         }
-        HostSheet sheet = ShowHostSheet(pp.getPage, flags, L"Quennet demo host sheet");
-        for (DWORD flag : sheet.flags) {
-            SelectHostPage(sheet, flag);
-            Pump();
+        {
+            HostSheet sheet = ShowHostSheet(pp.getPage, flags, L"Quennet demo host sheet");
+            for (DWORD flag : sheet.flags) {
+                SelectHostPage(sheet, flag);
+                Pump();
+            }
+            if (sheet.window)
+                DestroyWindow(sheet.window);
         }
-        if (sheet.window)
-            DestroyWindow(sheet.window);
         pp.removeAll();
         pp.unInit();
         device.WaitIdle();
         device.ForgetCalls();
         Pump();
         DWORD gdi = GdiObjectCount();
+        HeapUse heap = ProcessHeapUse();
         SIZE_T bytes = PrivateBytes();
-        wprintf(L"round %d: %lu GDI objects, %lu KiB private\n", round, gdi, static_cast<unsigned long>(bytes / 1024));
-        if (round == 1) {
-            firstGdi = gdi;
-            firstBytes = bytes;
+        wprintf(L"round %d: %lu GDI objects, %lu heap blocks of %lu bytes, %lu KiB private\n", round, gdi,
+                heap.blocks, static_cast<unsigned long>(heap.bytes), static_cast<unsigned long>(bytes / 1024));
+        if (round == kBaseRound) {
+            baseGdi = gdi;
+            baseHeap = heap;
+            baseBytes = bytes;
         }
     }
-    if (rounds > 1) {
-        DWORD gdi = GdiObjectCount();
-        double growth = (double(PrivateBytes()) - double(firstBytes)) / 1024.0 / (rounds - 1);
-        wprintf(L"each round after the first: %+.2f GDI objects, %+.1f KiB private\n",
-                (double(gdi) - double(firstGdi)) / (rounds - 1), growth);
+    if (rounds > kBaseRound) {
+        const double after = rounds - kBaseRound;
+        HeapUse heap = ProcessHeapUse();
+        wprintf(L"each round after the second: %+.2f GDI objects, %+.1f heap blocks of %+.1f bytes, %+.1f KiB "
+                L"private\n",
+                (double(GdiObjectCount()) - double(baseGdi)) / after, (double(heap.blocks) - double(baseHeap.blocks)) / after,
+                (double(heap.bytes) - double(baseHeap.bytes)) / after,
+                (double(PrivateBytes()) - double(baseBytes)) / 1024.0 / after);
     }
     return 0;
 }

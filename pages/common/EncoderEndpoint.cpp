@@ -34,7 +34,12 @@ CString EncoderStatusText(IMMDeviceEnumerator* enumerator, IUnknown* endpoint, c
         return text;
     wchar_t name[kDisplayNameSize] = L"";
     ReadStoreDisplayName(store.get(), name, kDisplayNameSize);
-    return text + L"\n\n" + Loaded(strings.second) + L"\n\n" + name;
+    return EncoderStatusTextFor(strings, name);
+}
+
+CString EncoderStatusTextFor(const EncoderStatusStrings& strings, LPCWSTR name)
+{
+    return Loaded(strings.first) + L"\n\n" + Loaded(strings.second) + L"\n\n" + name;
 }
 
 bool EndpointChangeConcernsEncoding(IMMDeviceEnumerator* enumerator, LPCWSTR id)

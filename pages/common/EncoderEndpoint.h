@@ -23,6 +23,10 @@ struct EncoderStatusStrings {
 // string when Core Audio cannot open the endpoint or its properties; the no-endpoint string
 // without an endpoint or without Core Audio (enumerator NULL).
 CString EncoderStatusText(IMMDeviceEnumerator* enumerator, IUnknown* endpoint, const EncoderStatusStrings& strings);
+// The status text of an encoding that plays on the output of display name `name`: the first
+// string, "\n\n", the second string, "\n\n" and the name, five lines at least. The strings
+// come from the resource module.
+CString EncoderStatusTextFor(const EncoderStatusStrings& strings, LPCWSTR name);
 
 // Whether a Core Audio notification about the endpoint `id` may concern an output that
 // carries an encoded stream, so that the window refreshes: false for an endpoint Core Audio

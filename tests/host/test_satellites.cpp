@@ -14,6 +14,7 @@
 
 #include "afxwin.h"
 #include "host/UILanguage.h"
+#include "pages/common/EncoderEndpoint.h"
 #include "pages/common/EncoderStatus.h"
 #include "resources/resource.h"
 #include "tests/common/WindowText.h"
@@ -260,6 +261,20 @@ std::vector<std::wstring> DDLStatus(const Satellite& satellite)
     return texts;
 }
 
+// An encoder output dialog's status: the first string alone, the text without an output
+// endpoint, and the whole status of an encoding on an output that Core Audio names, here
+// with a display name of a usual length (a description and its device's name).
+template <UINT First, UINT Second, UINT NoEndpoint>
+std::vector<std::wstring> OutputStatus(const Satellite& satellite)
+{
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(satellite.Module());
+    const CString whole =
+        EncoderStatusTextFor({First, Second, NoEndpoint}, L"Digital Output (High Definition Audio Device)");
+    AfxSetResourceHandle(previous);
+    return {satellite.String(First), satellite.String(NoEndpoint), whole.GetString()};
+}
+
 // The combined page's "off" radio: its caption, and a failure in brackets after it.
 std::vector<std::wstring> EncoderOff(const Satellite& satellite)
 {
@@ -288,6 +303,9 @@ const LoadedText kLoadedTexts[] = {
     {IDD_PP_JACK, IDC_JACK_OFF, Strings<IDS_JACK_FUNCTION_64, IDS_JACK_FUNCTION_128>},
     {IDD_PP_ENCODE_DDL, IDC_DDL_STATUS, DDLStatus},
     {IDD_PP_ENCODER, IDC_ENC_OFF, EncoderOff},
+    {IDD_DDL_OUTPUT, IDC_DDLDLG_STATUS, OutputStatus<IDS_DDL_STATUS_ON, IDS_DDL_STATUS_OUTPUT, IDS_DDL_STATUS_DEVICE>},
+    {IDD_DTSI_OUTPUT, IDC_DTSIDLG_STATUS,
+     OutputStatus<IDS_DTSI_STATUS_ON, IDS_DTSI_STATUS_OUTPUT, IDS_DTSI_STATUS_DEVICE>},
     {IDD_DTS_NEOPC, IDC_NEOPC_NOTICE, Strings<IDS_NEOPC_RATE_UNSUPPORTED>},
     {IDD_MIC_AMBRIX, IDC_AMBRIX_ENVIRONMENT, Strings<IDS_AMBRIX_ENVIRONMENT>},
     {IDD_MIC_TEST, IDC_MICTEST_MONITOR, Strings<IDS_MICTEST_START, IDS_MICTEST_STOP>},

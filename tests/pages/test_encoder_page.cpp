@@ -48,6 +48,19 @@ protected:
         ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
         ASSERT_NE(nullptr, Show(*m_page_));
     }
+    // A system without Core Audio, the encoders and Neo:PC on the device, which the host
+    // gives alone: the page made and initialised, not shown.
+    void InitOnDeviceAlone()
+    {
+        CaSimSetInstalled(FALSE);
+        EncoderScenario onDevice = BothEncoders(false);
+        onDevice.more =
+            L"feature dev ddl on=0\nfeature dev dtsi on=0\nfeature dev upmix on=0 current=0 mode0=1 mode1=11\n";
+        Load(onDevice, nullptr);
+        m_page_ = std::make_unique<CPPEncoder>();
+        m_page_->Construct(IDD_PP_ENCODER, 0);
+        ASSERT_EQ(1u, m_page_->Init(m_device, nullptr));
+    }
     void Finish()
     {
         Close();
@@ -282,14 +295,7 @@ TEST_F(EncoderPage, TheLogosAnswerClicksAlsoWhenCoreAudioLeavesThemEmpty)
 
 TEST_F(EncoderPage, WithoutCoreAudioOnTheDeviceAloneTheLogosShowAndTheNeoPCButtonOpens)
 {
-    // The encoders and Neo:PC on the device.
-    CaSimSetInstalled(FALSE);
-    EncoderScenario onDevice = BothEncoders(false);
-    onDevice.more = L"feature dev ddl on=0\nfeature dev dtsi on=0\nfeature dev upmix on=0 current=0 mode0=1 mode1=11\n";
-    Load(onDevice, nullptr);
-    m_page_ = std::make_unique<CPPEncoder>();
-    m_page_->Construct(IDD_PP_ENCODER, 0);
-    ASSERT_EQ(1u, m_page_->Init(m_device, nullptr));
+    InitOnDeviceAlone();
     ASSERT_NE(nullptr, Show(*m_page_));
     EXPECT_EQ(128, LogoShown(Control(IDC_ENC_DDL_LOGO)));
     EXPECT_EQ(129, LogoShown(Control(IDC_ENC_DTS_LOGO)));
@@ -307,6 +313,22 @@ TEST_F(EncoderPage, WithoutCoreAudioOnTheDeviceAloneTheLogosShowAndTheNeoPCButto
     Settle();
     EXPECT_NE(nullptr, FindWindowW(nullptr, L"DTS Neo:PC"));
     Click(IDC_ENC_OFF);
+}
+
+// The output dialogs outlive a window of the page that goes with its sheet: the next window
+// takes them as they are, and each still hears of its encoder's change once.
+TEST_F(EncoderPage, EveryWindowLeavesEachOutputDialogOneCallback)
+{
+    InitOnDeviceAlone();
+    for (int shown = 1; shown <= 2; ++shown) {
+        ASSERT_NE(nullptr, Show(*m_page_)) << "window " << shown;
+        EXPECT_EQ(1, SimRaiseEvent(L"ddl@dev", MOXEL_EVENT_DDL, 0, 0))
+            << "window " << shown << ": the sinks of Dolby Digital Live";
+        EXPECT_EQ(1, SimRaiseEvent(L"dtsi@dev", MOXEL_EVENT_DTSI, 0, 0))
+            << "window " << shown << ": the sinks of DTS Interactive";
+        Settle();
+        Close();
+    }
 }
 
 // ---- The encoder family through the page registry ----

@@ -19,6 +19,7 @@
 #include "tools/GdiObjects.h"
 #include "tools/HostSheet.h"
 #include "tools/ModuleExports.h"
+#include "tools/ProcessHeaps.h"
 
 namespace {
 
@@ -182,6 +183,43 @@ private:
     bool m_fromAnotherThread = false;
     bool m_endpointNotified = false;
 };
+
+// The messages of the windows' own range (WM_USER and up) posted to a window while watched:
+// what the device's callbacks and Core Audio's client post to it for a refresh.
+class PostedWatch {
+public:
+    explicit PostedWatch(HWND window) : m_window(window)
+    {
+        s_watch = this;
+        m_hook = SetWindowsHookExW(WH_GETMESSAGE, &PostedWatch::Hook, nullptr, GetCurrentThreadId());
+    }
+    ~PostedWatch()
+    {
+        UnhookWindowsHookEx(m_hook);
+        s_watch = nullptr;
+    }
+    PostedWatch(const PostedWatch&) = delete;
+    PostedWatch& operator=(const PostedWatch&) = delete;
+
+    int Count() const { return m_count; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removal, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removal == PM_REMOVE && s_watch && msg->hwnd == s_watch->m_window &&
+            msg->message >= WM_USER)
+            ++s_watch->m_count;
+        return CallNextHookEx(nullptr, code, removal, lParam);
+    }
+
+    static PostedWatch* s_watch;
+    HWND m_window;
+    HHOOK m_hook = nullptr;
+    int m_count = 0;
+};
+
+PostedWatch* PostedWatch::s_watch = nullptr;
 
 class ShownTwice : public PageTest {
 protected:
@@ -485,10 +523,18 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
         LONG hostObjects = SimLiveObjects();
         ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), row.flags)) << row.name;
         Look lookAfterChange;  // the first window once the user's change shows
+        LONG firstSinks = 0;    // the sinks the server held while the first window showed
+        int firstPosts = 0;     // what the device's change posted to the first window
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
             HWND page = ShowPage(row.flags, row.flags);
             ASSERT_NE(nullptr, page) << name;
+            Settle();
+            // Each window holds its own sinks: none is left from the window before.
+            if (shown == 1)
+                firstSinks = SimLiveSinks();
+            else
+                EXPECT_EQ(firstSinks, SimLiveSinks()) << name << ": the sinks as the first window had them";
             ExpectLiveObjects(page, name);
             const PageControl& c = row.control;
             EXPECT_EQ(Now(row.value), Shown(page, c)) << name << ": the device as it is";
@@ -508,8 +554,14 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
                 std::wstring changed = Another(page, c);
                 WindowWatch control(GetDlgItem(page, c.id));
                 WindowWatch window(page);
+                PostedWatch posted(page);
                 DeviceChanges(row.value, row.announce, changed, page);
                 Settle();
+                // One device change, one refresh, in every window.
+                if (shown == 1)
+                    firstPosts = posted.Count();
+                else
+                    EXPECT_EQ(firstPosts, posted.Count()) << name << ": the refreshes the first window was posted";
                 EXPECT_FALSE(control.FromAnotherThread())
                     << name << ": the refresh ran on the UI thread, not in the server's callback";
                 EXPECT_EQ(changed, Shown(page, c)) << name << ": the device's change reached this window";
@@ -534,6 +586,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
         LONG hostObjects = SimLiveObjects();
         ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), row.flags)) << row.name;
         Look look;  // the dialog from the first window once the user's change shows
+        LONG firstSinks = 0;  // the sinks the server held while the first window's dialog showed
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
             HWND page = ShowPage(row.flags, row.flags);
@@ -561,6 +614,10 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
                 Settle();
                 HWND dialog = FindDialogWith(m_sheet, row.control.id);
                 ASSERT_NE(nullptr, dialog) << name << ": the dialog came up";
+                if (shown == 1)
+                    firstSinks = SimLiveSinks();
+                else
+                    EXPECT_EQ(firstSinks, SimLiveSinks()) << name << ": the sinks as with the first window";
                 ActInDialog(dialog, row, shown, look, name);
                 if (row.endpointId) {
                     WindowWatch watch(dialog);
@@ -593,9 +650,9 @@ TEST_F(ShownTwice, TheModulesSheetShownAgainShowsEveryPageAsBefore)
 }
 
 // One more round of what a host does (PPInit, every page in a host sheet, PPUnInit) leaves
-// the process with the GDI objects it had: no page keeps a font or a bitmap of a window
-// that is gone.
-TEST_F(ShownTwice, ARoundOfEveryPageLeavesNoGdiObjectBehind)
+// the process with the GDI objects and the heap blocks it had: no page keeps a font or a
+// bitmap of a window that is gone, nor anything it allocated.
+TEST_F(ShownTwice, ARoundOfEveryPageLeavesNoGdiObjectNorHeapBlockBehind)
 {
     auto round = [&] {
         ASSERT_TRUE(m_pp.init(nullptr, m_demo.Device(), m_demo.Endpoint(), 0xFFF));
@@ -610,13 +667,20 @@ TEST_F(ShownTwice, ARoundOfEveryPageLeavesNoGdiObjectBehind)
         m_pp.unInit();
         m_demo.WaitIdle();
         Settle();
+        // The simulators log every call the module makes: their logs are not the module's.
+        m_demo.ForgetCalls();
     };
-    // What the first rounds make once (window classes, cached fonts and brushes) stays.
+    // What the first rounds make once (window classes, cached fonts and brushes, the heaps'
+    // first growth) stays.
     round();
     round();
-    DWORD before = GdiObjectCount();
+    DWORD gdi = GdiObjectCount();
+    HeapUse heap = ProcessHeapUse();
     round();
-    EXPECT_EQ(before, GdiObjectCount()) << "GDI objects after one more round";
+    EXPECT_EQ(gdi, GdiObjectCount()) << "GDI objects after one more round";
+    HeapUse after = ProcessHeapUse();
+    EXPECT_EQ(heap.blocks, after.blocks) << "heap blocks after one more round";
+    EXPECT_EQ(heap.bytes, after.bytes) << "heap bytes after one more round";
 }
 
 } // namespace
