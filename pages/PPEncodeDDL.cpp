@@ -336,9 +336,9 @@ LRESULT CPPEncodeDDL::OnEndpointPropertyChange(WPARAM, LPARAM)
 
 DWORD CPPEncodeDDL::Restore(DWORD, DWORD)
 {
-    // As the page's own switch-off: encoding goes off wherever it runs, which puts back
-    // what the model saved, then what is saved under the page's key. The monitoring library
-    // knows no ASIO device of GUID_NULL, so stopping that one would stop nothing.
+    // As the page's own switch-off, through the page's model, which knows the monitoring
+    // device: encoding goes off wherever it runs, which puts back what the model saved, then
+    // what is saved under the page's key.
     if (!m_pEncoder)
         return 0;
     // In device mode an output that does not encode has nothing to switch off; in

@@ -56,6 +56,27 @@ std::wstring SwitchedCall()
     return SimSwitchedCall(text, 512) > 0 ? text : L"-";
 }
 
+// The same for the watchdog, which must not wait on the simulator's lock that a hung step
+// may hold: "?" when the simulator does not answer within a second.
+DWORD WINAPI AskSwitchedCall(void* text)
+{
+    *static_cast<std::wstring*>(text) = SwitchedCall();
+    return 0;
+}
+
+std::wstring SwitchedCallOrUnknown()
+{
+    auto* text = new std::wstring(L"?");
+    HANDLE thread = CreateThread(nullptr, 0, AskSwitchedCall, text, 0, nullptr);
+    bool answered = thread && WaitForSingleObject(thread, 1000) == WAIT_OBJECT_0;
+    if (thread)
+        CloseHandle(thread);
+    std::wstring answer = answered ? *text : L"?";
+    if (answered)
+        delete text;  // else the asking thread may still write it; the process ends anyway
+    return answer;
+}
+
 std::wstring CurrentStep()
 {
     EnterCriticalSection(&g_stepLock);
@@ -97,7 +118,7 @@ DWORD WINAPI Watchdog(void*)
         if (overran) {
             wchar_t line[64];
             swprintf(line, 64, L"pass %ld hang ", static_cast<long>(g_k));
-            Say(line + step + L" | " + SwitchedCall());
+            Say(line + step + L" | " + SwitchedCallOrUnknown());
             TerminateProcess(GetCurrentProcess(), 3);
         }
     }
