@@ -3,7 +3,6 @@
 #include <new>
 
 #include "device/coreaudio/EndpointProperty.h"
-#include "device/libs/MonitorLibrary.h"
 #include "device/moxel/MoxelEndpoint.h"
 #include "device/moxel/MoxelIds.h"
 #include "device/moxel/MoxelWalk.h"
@@ -335,12 +334,27 @@ LRESULT CPPEncodeDDL::OnEndpointPropertyChange(WPARAM, LPARAM)
     return 1;
 }
 
-BOOL CPPEncodeDDL::Restore(DWORD, DWORD)
+DWORD CPPEncodeDDL::Restore(DWORD, DWORD)
 {
+    // As the page's own switch-off, through the page's model, which knows the monitoring
+    // device: encoding goes off wherever it runs, which puts back what the model saved, then
+    // what is saved under the page's key.
+    if (!m_pEncoder)
+        return 0;
+    // In device mode an output that does not encode has nothing to switch off; in
+    // monitoring mode a stop of every output also puts back what an earlier failed restore
+    // left saved.
+    DWORD flags = 0;
+    BOOL monitoring = FALSE;
+    m_pEncoder->GetEncoderState(0, &flags, &monitoring);
+    if (!monitoring && m_nOutput < 0 && EncodingOutputs(*m_pEncoder, ENCODER_DDL).empty())
+        return 0;
     CString key = BackupKey();
-    if (CMonitorLibrary::Stop(m_monitorDevice, nullptr, nullptr) == 0)
-        SwapDecoderStates(key, FALSE);
-    return FALSE;
+    DWORD result = SwitchEncodingOff(*m_pEncoder, m_nOutput, ENCODER_DDL, m_hWnd);
+    if (result == ENCODER_SWITCHED)
+        RestoreSaved(key);
+    UpdateControls(0, 0);
+    return result;
 }
 
 HRESULT WINAPI CPPEncodeDDL::OnDeviceEvent(DWORD eventId, DWORD, DWORD value, void* context)

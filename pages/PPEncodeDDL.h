@@ -44,10 +44,12 @@ public:
     // endpoint, for a device without its information record or name, and when the model
     // cannot take the host's objects.
     BOOL Init(IUnknown* device, IUnknown* endpoint);
-    // Stops every encoded monitoring (the page's monitoring GUID, no output, no window) and,
-    // when that worked, restores the decoder switches saved under the backup key. FALSE,
-    // whatever happened.
-    BOOL Restore(DWORD value1, DWORD value2);
+    // Switches Dolby Digital Live off wherever it runs (the kept output when none reports
+    // it), which puts the user's speaker mode and decoder switches back, as the box's
+    // switch-off does, and shows it once the window exists. 0 when that worked (or there was
+    // nothing to switch off), the model's failure code otherwise (what did not come back
+    // keeps its backup); 0 without a model.
+    DWORD Restore(DWORD value1, DWORD value2);
 
     // The status static shows the text of a switching result (nothing for results that
     // show none).
@@ -132,7 +134,6 @@ private:
     CStatic m_logo;
     CBitmap m_logoBitmap;             // the logo shown, for as long as the window lives
     CString m_deviceName;             // the host device's name
-    GUID m_monitorDevice = GUID_NULL; // what Restore stops
     CComRef<IMMDeviceEnumerator> m_enumerator;  // NULL without Core Audio
     CEndpointNotifications m_notifications;
     CCallbackWndDDL* m_pCallbackWnd = nullptr;  // owned

@@ -631,13 +631,14 @@ BOOL CPPMicEffect::Restore(DWORD, DWORD)
         static_cast<IMoxelDevice*>(m_targetProduct.get())->GetFeature(IID_IMoxelMicDefaults, defaults.put());
         restorePath(defaults.get());
     }
+    BOOL stopped = TRUE;
     if (!m_bLoopbackEffects) {
         if (m_hostEndpoint)
-            m_testVista.StopAllMonitoring();
+            stopped = m_testVista.StopAllMonitoring();
         else if (m_hostDevice)
-            m_testXP.StopMonitoring();
+            stopped = m_testXP.StopMonitoring();
     }
-    return TRUE;
+    return stopped;
 }
 
 void CPPMicEffect::Uninit()

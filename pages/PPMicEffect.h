@@ -47,7 +47,9 @@ public:
     // no reverb on one), and the page is then not shown. Keeps the host's objects.
     BOOL Init(IUnknown* device, IUnknown* endpoint);
     // Puts the target's microphone settings back to the device's defaults and stops the
-    // monitoring the test sub-page started. The two values are not used. Always TRUE.
+    // monitoring the test sub-page started. The two values are not used. TRUE, or FALSE when
+    // the test could not stop its monitoring or give a microphone its mute back (which stays
+    // saved for the next stop).
     BOOL Restore(DWORD value1, DWORD value2);
 
     BOOL OnInitDialog() override;

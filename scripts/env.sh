@@ -9,7 +9,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # the debugger.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 export WINEARCH=win32
-test_programs=(classlib_tests.exe host_tests.exe device_tests.exe pages_tests.exe)
+test_programs=(classlib_tests.exe host_tests.exe device_tests.exe pages_tests.exe sweep_tests.exe)
 winxp_programs=("${test_programs[@]}")
 # Copies of test programs that run under Wine's default Windows version (major 6 and later).
 default_version_programs=(host_tests_osdefault.exe pages_tests_osdefault.exe)

@@ -86,6 +86,8 @@ enum : DWORD {
     SIM_QZ_NO_ENDPOINT = 3,
     SIM_QZ_UNKNOWN_ENDPOINT = 104,
     SIM_QZ_BAD_HANDLE = 105,
+    // The library's service did not answer (what a switched call gives, SimSetCallSwitch).
+    SIM_QZ_NO_RESPONSE = 300,
     SIM_QZ_NOT_MODELLED = 0x80004001,
 };
 

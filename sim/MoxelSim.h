@@ -302,6 +302,53 @@ BOOL __cdecl SimInjectFailure(const wchar_t* target, int slot, HRESULT hr, int c
 BOOL __cdecl SimInjectFault(const wchar_t* target, int slot, int kind, HRESULT hr, int count, int index);
 void __cdecl SimClearFaults(void);
 
+// ---- The fault sweep's switch ----
+// Every call into any stand-in counts, in the order the calls begin, whichever thread makes
+// them: the device server's objects (every logged call: QueryInterface and slot 3 up, the
+// notify sources' advises and the restore interfaces), Core Audio's objects and device
+// topology with the registrations of notification clients (sim/CoreAudioSim.h), the
+// functions of QZAudEp.dll, QZAudMon.dll and PortProbe.dll (sim/LibrarySim.h), the mixer
+// library's entry points (sim/MixerSim.h), winmm's view (sim/WinmmSim.h), and the start-up
+// of every stand-in beside the module (logged as "LoadLibrary(<file name>)"). Calls that
+// are not logged (AddRef, Release, and Core Audio's collection counts, endpoint states and
+// property-store counts) do not count.
+//
+// The switch fails the call of ordinal k (SIM_CALL_FAILS) or every call from k on, as when
+// the device has gone away (SIM_CALLS_FAIL_FROM). A switched call does nothing and answers
+// what a real component gives for a failure of that call:
+//   device-server objects   QueryInterface E_NOINTERFACE; others E_FAIL, or
+//                           HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED) once gone
+//   QZAudEp.dll, QZAudMon.dll, PortProbe.dll
+//                           SIM_QZ_NO_RESPONSE (300); once gone SIM_QZ_UNKNOWN_DEVICE for
+//                           the calls about an ASIO device or encoder, SIM_QZ_UNKNOWN_ENDPOINT
+//                           for the others. The opens and registrations leave a NULL handle.
+//   Core Audio              QueryInterface E_NOINTERFACE; others E_FAIL; once gone
+//                           REGDB_E_CLASSNOTREG for CreateInstance, E_NOTFOUND for GetDevice,
+//                           GetDefaultAudioEndpoint and Item, AUDCLNT_E_DEVICE_INVALIDATED for
+//                           the others; out pointers are cleared
+//   the mixer library       MIXSIM_NO_DEVICE ("Initialize" leaves a NULL handle)
+//   winmm's view            the ...GetNumDevs functions 0; others MMSYSERR_ERROR, once gone
+//                           MMSYSERR_NODRIVER (mixerOpen leaves a NULL handle)
+//   a stand-in's start-up   refused: LoadLibrary gives NULL
+// A switched call is marked in its log as "<call> [call <ordinal>: switched] = <result>". Injected
+// faults (SimInjectFailure and the others) apply to the calls the switch lets through.
+enum SimCallSwitchMode {
+    SIM_CALLS_PASS = 0,       // nothing fails; the calls are counted
+    SIM_CALL_FAILS = 1,       // the call of ordinal k fails
+    SIM_CALLS_FAIL_FROM = 2,  // every call from ordinal k on fails
+    // Added to a mode: every other call's log line carries its ordinal too, "<call> [call
+    // <ordinal>] = <result>".
+    SIM_CALLS_NUMBERED = 0x100,
+};
+// Sets the switch and counts anew from 1. SimReset keeps the switch and the count, so that a
+// sweep may set its device up again within one pass. FALSE for an unknown mode.
+BOOL __cdecl SimSetCallSwitch(int mode, LONG k);
+// Calls counted since the switch was set.
+LONG __cdecl SimCallOrdinal(void);
+// The logged text of the call of ordinal k (without its result) into buffer; its length, 0
+// while that call has not come.
+int __cdecl SimSwitchedCall(wchar_t* buffer, int size);
+
 // Changes a value as the device itself would (another program, a button on the device):
 // target is "<feature kind>@<node>" with a key of the scenario format, and the feature's
 // event is queued; or "device@<node>" / "endpoint@<node>" with a key of that statement.

@@ -123,11 +123,7 @@ bool DemoDevice::Load(MicTest test, const wchar_t* endpoint)
     auto getEndpoint = ProcAddress<PFN_SimGetEndpoint>(sim_, "SimGetEndpoint");
     if (!reset || !load || !lastError || !getDevice || !getEndpoint)
         return false;
-    if (device_)
-        device_->Release();
-    if (endpoint_)
-        endpoint_->Release();
-    device_ = endpoint_ = nullptr;
+    ReleaseHostObjects();
     reset();
     // "NoShow" hides the speaker list: the headphone page then offers its headphone switch.
     // The reset removes it.
@@ -164,13 +160,18 @@ void DemoDevice::ForgetCalls() const
         clearCoreAudioLog_();
 }
 
-void DemoDevice::Close()
+void DemoDevice::ReleaseHostObjects()
 {
     if (device_)
         device_->Release();
     if (endpoint_)
         endpoint_->Release();
     device_ = endpoint_ = nullptr;
+}
+
+void DemoDevice::Close()
+{
+    ReleaseHostObjects();
     if (setNoShow_)
         setNoShow_(-1);
     setNoShow_ = nullptr;

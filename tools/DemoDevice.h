@@ -36,6 +36,10 @@ public:
     // refused it. The winmm test gets no endpoint object.
     bool UseMicrophone(MicTest test);
 
+    // Lets go of the device and endpoint objects, as a host does once it has called
+    // PPUnInit; the next UseMicrophone takes new ones.
+    void ReleaseHostObjects();
+
     IUnknown* Device() const { return device_; }
     IUnknown* Endpoint() const { return endpoint_; }
 

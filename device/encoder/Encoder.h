@@ -104,19 +104,25 @@ public:
     // Switches encoding of output index on (flags 16 or 32) or off (0); -1 names no output,
     // which in monitoring mode stops every output. window is the caller's own, which the
     // monitoring library's broadcast names. 0 on success, 2 on a failure of the model, any
-    // other value is the monitoring library's result, unchanged.
+    // other value is the monitoring library's result, unchanged. A switch-off that stopped
+    // encoding but could not put all of the user's settings back gives 2 (what did not come
+    // back keeps its backup); a switch-on in monitoring mode whose backups cannot be named
+    // (the host endpoint's id cannot be read) starts nothing and gives 2.
     DWORD SetEncoder(int index, DWORD flags, HWND window);
 
     // Save and change (enable TRUE), or restore (FALSE), under the backup name: the speaker
     // mode (the five-speaker mode while encoding), both decoder switches (on while
     // encoding), or one of them. A backup already stored is kept: the first saved state
-    // survives until it is restored. A restore puts back only what is saved: with no
-    // decoder switch saved the decoders stay as they are, so a second restore after the
-    // first (two outputs switched off in turn) changes nothing.
-    void SwapSpeakerConfig(CString name, BOOL enable);
-    void SwapDecoderStates(CString name, BOOL enable);
-    void SwapDolbyDecodeState(CString name, BOOL enable);
-    void SwapDTSDecodeState(CString name, BOOL enable);
+    // survives until it is restored. A speaker mode that cannot be saved is not changed. A
+    // restore puts back only what is saved: with no decoder switch saved the decoders stay
+    // as they are, so a second restore after the first (two outputs switched off in turn)
+    // changes nothing. A backup goes only once its setting is back (or the user has chosen
+    // another speaker mode meanwhile): a restore that could not put one back returns FALSE
+    // and leaves it for the next restore. A save returns TRUE.
+    BOOL SwapSpeakerConfig(CString name, BOOL enable);
+    BOOL SwapDecoderStates(CString name, BOOL enable);
+    BOOL SwapDolbyDecodeState(CString name, BOOL enable);
+    BOOL SwapDTSDecodeState(CString name, BOOL enable);
 
     // Moves the upmix of the Neo:PC output away from DTS Neo:PC while that mode is current
     // and upmixing is on: to the next mode, or upmixing off when it is the only mode.
@@ -174,8 +180,12 @@ private:
     DWORD SetDeviceEncoder(int index, DWORD flags);
     DWORD SetMonitorEncoder(int index, DWORD flags, HWND window);
     // Stops the monitoring of the channel (NULL: every output); once it has stopped, what
-    // was saved under the backup name is restored. The library's result, 0 on success.
+    // was saved under the backup name is restored. The library's result, 0 on success, 2
+    // when settings did not all come back.
     DWORD StopMonitor(LPCWSTR channel, HWND window, const CString& name);
+    // Puts back the speaker mode and the decoder switches saved under name; false when one
+    // did not come back (its backup stays) or the name is empty.
+    bool RestoreSettings(const CString& name);
     CString BackupName();
 
     IUnknown* m_pHostDevice = nullptr;

@@ -101,10 +101,10 @@ CString CEncoder::BackupName()
 
 // ---- Saving and restoring ----
 
-void CEncoder::SwapSpeakerConfig(CString name, BOOL enable)
+BOOL CEncoder::SwapSpeakerConfig(CString name, BOOL enable)
 {
     if (!m_pSpkConfig)
-        return;
+        return TRUE;
     if (enable) {
         UINT current = 0;
         SpeakerModeInfo record = {};
@@ -113,12 +113,13 @@ void CEncoder::SwapSpeakerConfig(CString name, BOOL enable)
             m_currentSpeakerMode = static_cast<int>(current);
             hr = ModeInfo(current, &record);
         }
-        // Only a mode the device reported is saved: a backup keeps the first state.
+        // Only a mode the device reported is saved: a backup keeps the first state. Without
+        // a saved mode the mode in use stays, since nothing could put it back.
         if (SUCCEEDED(hr) && IsBackupMissing(BACKUP_SPKCONFIG, name))
             WriteBackup(BACKUP_SPKCONFIG, name, &record.mode, 0);
-        if (m_fiveSpeakerMode >= 0)
+        if (m_fiveSpeakerMode >= 0 && !IsBackupMissing(BACKUP_SPKCONFIG, name))
             SelectMode(static_cast<UINT>(m_fiveSpeakerMode));
-        return;
+        return TRUE;
     }
     GUID stored = GUID_NULL;
     UINT current = 0;
@@ -128,23 +129,32 @@ void CEncoder::SwapSpeakerConfig(CString name, BOOL enable)
         // switch-on saves the mode of then), or the user chose another mode while encoding
         // ran, which stays.
         DeleteBackup(BACKUP_SPKCONFIG, name);
-        return;
+        return TRUE;
     }
+    // A mode that could not be put back keeps its backup for the next restore.
     UINT count = 0;
     if (FAILED(ModeCount(&count)))
-        return;
+        return FALSE;
+    bool unread = false;
     for (UINT i = 0; i < count; ++i) {
         SpeakerModeInfo record = {};
-        if (SUCCEEDED(ModeInfo(i, &record)) && IsEqualGUID(record.mode, stored)) {
-            SelectMode(i);
+        if (FAILED(ModeInfo(i, &record))) {
+            unread = true;
+            continue;
+        }
+        if (IsEqualGUID(record.mode, stored)) {
+            if (FAILED(SelectMode(i)))
+                return FALSE;
             DeleteBackup(BACKUP_SPKCONFIG, name);
-            return;
+            return TRUE;
         }
     }
-    // No mode of the device has the saved GUID: the backup stays for a later restore.
+    // No mode of the device has the saved GUID: the backup stays for a later restore. A mode
+    // that could not be read may have been the one.
+    return unread ? FALSE : TRUE;
 }
 
-void CEncoder::SwapDecoderStates(CString name, BOOL enable)
+BOOL CEncoder::SwapDecoderStates(CString name, BOOL enable)
 {
     CMoxelDolby dolby;
     CMoxelDTS dts;
@@ -157,61 +167,68 @@ void CEncoder::SwapDecoderStates(CString name, BOOL enable)
             WriteBackup(BACKUP_DTSDECODE, name, nullptr, SwitchState(dts));
         dts.SetEnabled(TRUE);
         dolby.SetEnabled(TRUE);
-        return;
+        return TRUE;
     }
-    // With neither switch saved (encoding another program began, or a second switch-off
-    // after the first put them back) the decoders stay as they are.
-    if (IsBackupMissing(BACKUP_DOLBYDECODE, name) && IsBackupMissing(BACKUP_DTSDECODE, name)) {
+    // Each saved switch comes back as it was, and a switch that was not saved stays as it is:
+    // with neither saved (encoding another program began, or a second switch-off after the
+    // first put them back) the decoders stay as they are. Where the two were saved apart
+    // and the Dolby switch is not there, the DTS switch is the device's one switch: its own
+    // value done, nothing of Dolby's is left.
+    const bool dolbySaved = !IsBackupMissing(BACKUP_DOLBYDECODE, name);
+    const bool dtsSaved = !IsBackupMissing(BACKUP_DTSDECODE, name);
+    const DWORD dolbyState = ReadBackup(BACKUP_DOLBYDECODE, name, nullptr, nullptr);
+    const DWORD dtsState = ReadBackup(BACKUP_DTSDECODE, name, nullptr, nullptr);
+    bool dolbyBack = !dolbySaved || SUCCEEDED(dolby.SetEnabled(dolbyState));
+    bool dtsBack = !dtsSaved || SUCCEEDED(dts.SetEnabled(dtsState));
+    if (!dolbyBack && !haveDolby && dtsSaved && dtsBack && dolbyState != dtsState)
+        dolbyBack = true;
+    // A switch that did not come back keeps its backup for the next restore.
+    if (dolbyBack)
         DeleteBackup(BACKUP_DOLBYDECODE, name);
+    if (dtsBack)
         DeleteBackup(BACKUP_DTSDECODE, name);
-        return;
-    }
-    DWORD dolbyState = ReadBackup(BACKUP_DOLBYDECODE, name, nullptr, nullptr);
-    DWORD dtsState = ReadBackup(BACKUP_DTSDECODE, name, nullptr, nullptr);
-    if (dolbyState == dtsState) {
-        dolby.SetEnabled(dolbyState);
-        dts.SetEnabled(dolbyState);
-    } else if (FAILED(dolby.SetEnabled(dolbyState)) || !IsBackupMissing(BACKUP_DTSDECODE, name)) {
-        // Each saved switch comes back as it was; where the Dolby switch is not there the
-        // DTS switch is the device's one switch and takes its own value.
-        dts.SetEnabled(dtsState);
-    }
-    DeleteBackup(BACKUP_DOLBYDECODE, name);
-    DeleteBackup(BACKUP_DTSDECODE, name);
+    return dolbyBack && dtsBack ? TRUE : FALSE;
 }
 
 namespace {
 
-// One decoder's switch saved and switched on, or restored.
+// One decoder's switch saved and switched on, or restored (FALSE when a saved switch did
+// not come back; its backup stays).
 template <class Decoder>
-void SwapOneDecoder(CEncoder& model, IUnknown* device, IUnknown* endpoint, EncoderBackup kind,
+BOOL SwapOneDecoder(CEncoder& model, IUnknown* device, IUnknown* endpoint, EncoderBackup kind,
                     const CString& name, BOOL enable)
 {
     Decoder decoder;
-    if (!decoder.Attach(device, endpoint))
-        return;
+    BOOL attached = decoder.Attach(device, endpoint);
     if (enable) {
+        if (!attached)
+            return TRUE;
         if (model.IsBackupMissing(kind, name))
             model.WriteBackup(kind, name, nullptr, SwitchState(decoder));
         decoder.SetEnabled(TRUE);
-        return;
+        return TRUE;
     }
     // A switch that was not saved stays as it is.
-    if (!model.IsBackupMissing(kind, name))
-        decoder.SetEnabled(model.ReadBackup(kind, name, nullptr, nullptr));
+    if (model.IsBackupMissing(kind, name)) {
+        model.DeleteBackup(kind, name);
+        return TRUE;
+    }
+    if (!attached || FAILED(decoder.SetEnabled(model.ReadBackup(kind, name, nullptr, nullptr))))
+        return FALSE;
     model.DeleteBackup(kind, name);
+    return TRUE;
 }
 
 } // namespace
 
-void CEncoder::SwapDolbyDecodeState(CString name, BOOL enable)
+BOOL CEncoder::SwapDolbyDecodeState(CString name, BOOL enable)
 {
-    SwapOneDecoder<CMoxelDolby>(*this, m_pHostDevice, m_pHostEndpoint, BACKUP_DOLBYDECODE, name, enable);
+    return SwapOneDecoder<CMoxelDolby>(*this, m_pHostDevice, m_pHostEndpoint, BACKUP_DOLBYDECODE, name, enable);
 }
 
-void CEncoder::SwapDTSDecodeState(CString name, BOOL enable)
+BOOL CEncoder::SwapDTSDecodeState(CString name, BOOL enable)
 {
-    SwapOneDecoder<CMoxelDTS>(*this, m_pHostDevice, m_pHostEndpoint, BACKUP_DTSDECODE, name, enable);
+    return SwapOneDecoder<CMoxelDTS>(*this, m_pHostDevice, m_pHostEndpoint, BACKUP_DTSDECODE, name, enable);
 }
 
 // ---- Switching ----
@@ -239,22 +256,38 @@ DWORD CEncoder::SetDeviceEncoder(int index, DWORD flags)
         if (dtsi.Attach(AsDevice(output), AsEndpoint(output))) {
             bool switched = SUCCEEDED(dtsi.SetEnabled(flags & ENCODER_DTSI));
             ok = ok || switched;
-            // The backups run for the outputs that carry DTS Interactive.
-            if (ok) {
-                CString name = BackupName();
-                BOOL enable = flags != 0;
-                SwapSpeakerConfig(name, enable);
-                SwapDecoderStates(name, enable);
+            // The backups run for the outputs that carry DTS Interactive. Without their name
+            // nothing is saved or changed; a switch-off whose settings do not all come back
+            // fails, their backups staying for the next one.
+            CString name = BackupName();
+            if (ok && flags && !name.IsEmpty()) {
+                SwapSpeakerConfig(name, TRUE);
+                SwapDecoderStates(name, TRUE);
+            } else if (ok && !flags && !RestoreSettings(name)) {
+                ok = false;
             }
         }
     }
     return ok ? ENCODER_SWITCHED : ENCODER_SWITCH_FAILED;
 }
 
+bool CEncoder::RestoreSettings(const CString& name)
+{
+    if (name.IsEmpty())
+        return false;
+    bool speakers = SwapSpeakerConfig(name, FALSE) != FALSE;
+    bool decoders = SwapDecoderStates(name, FALSE) != FALSE;
+    return speakers && decoders;
+}
+
 DWORD CEncoder::SetMonitorEncoder(int index, DWORD flags, HWND window)
 {
+    // Without the backups' name nothing of the user's could be saved or put back: no
+    // encoding starts then.
     CString name = BackupName();
     if (flags) {
+        if (name.IsEmpty())
+            return ENCODER_SWITCH_FAILED;
         SwapSpeakerConfig(name, TRUE);
         SwapDecoderStates(name, TRUE);
     }
@@ -297,9 +330,9 @@ DWORD CEncoder::StopMonitor(LPCWSTR channel, HWND window, const CString& name)
     DWORD result = CMonitorLibrary::Stop(m_monitorDevice, channel, window);
     if (result != QZAUDENDPOINTRESULT_OK)
         return result;
-    SwapSpeakerConfig(name, FALSE);
-    SwapDecoderStates(name, FALSE);
-    return ENCODER_SWITCHED;
+    // Encoding has stopped; settings that did not come back keep their backups, and the
+    // switch-off says it failed.
+    return RestoreSettings(name) ? ENCODER_SWITCHED : ENCODER_SWITCH_FAILED;
 }
 
 void CEncoder::DeselectNeoPCUpmix()

@@ -58,8 +58,10 @@ BOOL CAdvise::UnadviseAll()
 {
     for (INT_PTR i = 0; i < m_records.GetSize(); ++i) {
         Record* record = static_cast<Record*>(m_records[i]);
-        if (m_pNotifySource)
-            m_pNotifySource->Unadvise(record->cookie);
+        // A sink the server keeps after refusing its unadvise forwards nothing from now on:
+        // its callback's context (a page) may be gone by the time an event comes.
+        if (!m_pNotifySource || FAILED(m_pNotifySource->Unadvise(record->cookie)))
+            record->sink->SetCallback(nullptr);
         record->sink->Release();
         delete record;
     }

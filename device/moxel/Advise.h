@@ -31,7 +31,8 @@ public:
     BOOL Unadvise(DWORD cookie);
 
     // Unadvises every record in order, whatever the server answers, releases every sink
-    // and the notify source. TRUE.
+    // and the notify source. A sink whose unadvise the server refused (and which it may
+    // still hold) forwards no event afterwards. TRUE.
     BOOL UnadviseAll();
 
     // As Advise, through the source's slot 4 with a leading value.

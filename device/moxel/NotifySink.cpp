@@ -49,7 +49,9 @@ ULONG CNotifySink::Release()
 
 HRESULT CNotifySink::OnNotify(DWORD eventId, DWORD code, DWORD value, void* context)
 {
-    if (!m_callback)
+    auto callback = reinterpret_cast<MoxelEventCallback>(
+        InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(&m_callback), nullptr, nullptr));
+    if (!callback)
         return E_FAIL;
-    return m_callback(eventId, code, value, context);
+    return callback(eventId, code, value, context);
 }

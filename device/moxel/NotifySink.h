@@ -17,7 +17,11 @@ public:
     CNotifySink() = default;
     explicit CNotifySink(MoxelEventCallback callback) : m_callback(callback) {}
 
-    void SetCallback(MoxelEventCallback callback) { m_callback = callback; }
+    // May be called while the server delivers an event on its own thread.
+    void SetCallback(MoxelEventCallback callback)
+    {
+        InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&m_callback), reinterpret_cast<PVOID>(callback));
+    }
 
     // IUnknown and INotifySink answer; the reference count changes atomically because the
     // server takes and drops references from its own threads. Release deletes at 0.

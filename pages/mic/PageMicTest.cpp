@@ -190,7 +190,7 @@ BOOL CPageMicTest::LoopbackOffersMicEffect(IUnknown* device, IUnknown* endpoint)
     return offers;
 }
 
-CString CPageMicTest::GetBusTag(IUnknown* hostEndpoint, IUnknown* hostDevice)
+CString CPageMicTest::GetBusTag(IUnknown* hostEndpoint, IUnknown* hostDevice, bool* known)
 {
     MoxelDeviceIds ids = {};
     ids.size = sizeof(ids);
@@ -202,6 +202,8 @@ CString CPageMicTest::GetBusTag(IUnknown* hostEndpoint, IUnknown* hostDevice)
         read = SUCCEEDED(static_cast<IMoxelDevice*>(hostDevice)->GetIds(&ids));
     }
     CString tag;
+    if (known)
+        *known = read != FALSE;
     if (!read)
         return tag;
     if (ids.bus == MOXEL_BUS_USB)

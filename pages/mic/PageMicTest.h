@@ -76,7 +76,8 @@ public:
     // The tag of the device's mixer settings: "USB%x" with the product id, "PCI%x" or
     // "HDA%x" with the subsystem id of the host endpoint's device, else of the host device;
     // empty for another bus or without either.
-    static CString GetBusTag(IUnknown* hostEndpoint, IUnknown* hostDevice);
+    // *known (when given) tells whether the device's ids could be read.
+    static CString GetBusTag(IUnknown* hostEndpoint, IUnknown* hostDevice, bool* known = nullptr);
     // HKEY_CURRENT_USER "SOFTWARE\Norvane Labs\Norvane Leisurix\Mixer\" + the bus tag.
     static CString GetMixerSettingsKey(IUnknown* hostEndpoint, IUnknown* hostDevice);
 

@@ -376,21 +376,31 @@ void CPageMicTestVista::OnToggleClicked()
         QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, muted, &CPageMicTest::kMuteContext);
 }
 
-void CPageMicTestVista::StopAllMonitoring()
+BOOL CPageMicTestVista::StopAllMonitoring()
 {
     const CRegApi registry(HKEY_CURRENT_USER);
     const CString key = MixerSettingsKey();
     const CGlobalMonitor monitor = InputEndpointMonitor();
+    BOOL all = TRUE;
     for (INT_PTR i = 0; i < m_micEndpoints.GetSize(); ++i) {
         wchar_t id[260];
         ReadEndpointId(static_cast<IUnknown*>(m_micEndpoints[i]), id);
         BOOL active = FALSE;
-        if (!monitor.GetStatus(id, m_renderId, &active) || !active)
+        if (!id[0] || !monitor.GetStatus(id, m_renderId, &active)) {
+            all = FALSE;  // whether that microphone is monitored cannot be told
             continue;
+        }
+        if (!active)
+            continue;
+        // Its mute first: a microphone that cannot have its mute back stays monitored, so that
+        // the next stop gives it back.
         DWORD saved = registry.ReadDword(key, CString(kSavedMutePrefix) + id, 0);
-        QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(id, saved != 0 ? TRUE : FALSE, &CPageMicTest::kMuteContext);
-        monitor.Switch(FALSE, id, m_renderId);
+        if (QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(id, saved != 0 ? TRUE : FALSE, &CPageMicTest::kMuteContext) !=
+                QZAUDENDPOINTRESULT_OK ||
+            !monitor.Switch(FALSE, id, m_renderId))
+            all = FALSE;
     }
     if (m_currentMic)
         RefreshMonitorState();
+    return all;
 }

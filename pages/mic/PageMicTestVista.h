@@ -39,8 +39,10 @@ public:
     void SetEndpointId(LPCWSTR renderId, LPCWSTR captureId);
     int SetDevice(IUnknown* device, IUnknown* endpoint);
     // Stops the monitoring of every listed microphone that is monitored through the host
-    // endpoint and gives each its own saved output mute back.
-    void StopAllMonitoring();
+    // endpoint and gives each its own saved output mute back. FALSE when a microphone's
+    // monitoring could not be asked for, its mute not given back (it then stays monitored
+    // and muted, for the next stop) or its monitoring not stopped.
+    BOOL StopAllMonitoring();
     // Closes the library's handles, stops all monitoring, lets every object go and ends the
     // hidden window. No callback comes afterwards. Safe to call again.
     void Uninit();

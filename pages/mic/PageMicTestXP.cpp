@@ -159,14 +159,14 @@ int CPageMicTestXP::SetEndpoints(IUnknown* device, IUnknown* endpoint)
     return 0;
 }
 
-void CPageMicTestXP::StopMonitoring()
+BOOL CPageMicTestXP::StopMonitoring()
 {
     // Only a window of the page starts anything, and only it reads the devices' names that
     // the engine's session goes by: before the first one there is nothing to stop.
     if (m_bMicEffect || !m_bHadWindow)
-        return;
+        return TRUE;
     m_bMonitoring = TRUE;
-    OnToggleMonitoring();
+    return RunToggle();
 }
 
 void CPageMicTestXP::Uninit()
@@ -501,41 +501,53 @@ void CPageMicTestXP::OnSelectInput2()
 BOOL CPageMicTestXP::SwapPlaybackMutes(BOOL save, DWORD& state1, DWORD& state2)
 {
     DWORD* states[] = {&state1, &state2};
-    BOOL wrote = FALSE;
+    BOOL all = TRUE;
     for (int i = 0; i < 2; ++i) {
         const MicLine& mic = m_micLines[i];
         std::vector<MIXERCONTROLDETAILS_BOOLEAN> value(1);
-        bool read = mic.source != kNone && ControlDetails(m_playbackMixer.object(), mic.mute.dwControlID, 1, 0, value, false);
-        if (save)
-            *states[i] = read ? value[0].fValue : FALSE;
-        if (!read)
-            continue;
-        value[0].fValue = save ? 1 : LONG(*states[i]);
-        if (ControlDetails(m_playbackMixer.object(), mic.mute.dwControlID, 1, 0, value, true))
-            wrote = TRUE;
+        if (save) {
+            // A mute that cannot be read is left as it is: nothing could give it back.
+            *states[i] = kUnsaved;
+            if (mic.source == kNone || !ControlDetails(m_playbackMixer.object(), mic.mute.dwControlID, 1, 0, value, false))
+                continue;
+            *states[i] = value[0].fValue ? 1 : 0;
+            value[0].fValue = 1;
+        } else {
+            if (mic.source == kNone || *states[i] == kUnsaved)
+                continue;
+            value[0].fValue = LONG(*states[i]);
+        }
+        if (!ControlDetails(m_playbackMixer.object(), mic.mute.dwControlID, 1, 0, value, true))
+            all = FALSE;
     }
-    return wrote;
+    return all;
 }
 
-CString CPageMicTestXP::GetBusTag() const
+CString CPageMicTestXP::GetBusTag(bool* known) const
 {
-    return CPageMicTest::GetBusTag(m_endpoint.get(), m_device.get());
+    return CPageMicTest::GetBusTag(m_endpoint.get(), m_device.get(), known);
 }
 
-void CPageMicTestXP::SaveMicPlayback(DWORD state1, DWORD state2)
+void CPageMicTestXP::SaveMicPlayback(const CString& key, DWORD state1, DWORD state2)
 {
     const CRegApi registry(HKEY_CURRENT_USER);
-    const CString key = CString(kMixerSettingsKey) + GetBusTag();
-    registry.WriteDword(key, kSavedMutes[0], state1 ? 1 : 0);
-    registry.WriteDword(key, kSavedMutes[1], state2 ? 1 : 0);
+    m_savedMutesKey = key;
+    const DWORD states[] = {state1, state2};
+    for (int i = 0; i < 2; ++i) {
+        if (states[i] == kUnsaved)
+            registry.DeleteValue(m_savedMutesKey, kSavedMutes[i]);
+        else
+            registry.WriteDword(m_savedMutesKey, kSavedMutes[i], states[i]);
+    }
 }
 
 void CPageMicTestXP::LoadMicPlayback(DWORD& state1, DWORD& state2)
 {
+    // Where the start saved them; without a start of this page, under the device's key.
     const CRegApi registry(HKEY_CURRENT_USER);
-    const CString key = CString(kMixerSettingsKey) + GetBusTag();
-    state1 = registry.ReadDword(key, kSavedMutes[0], 0);
-    state2 = registry.ReadDword(key, kSavedMutes[1], 0);
+    const CString key = m_savedMutesKey.IsEmpty() ? CString(kMixerSettingsKey) + GetBusTag() : m_savedMutesKey;
+    state1 = registry.ReadDword(key, kSavedMutes[0], kUnsaved);
+    state2 = registry.ReadDword(key, kSavedMutes[1], kUnsaved);
 }
 
 void CPageMicTestXP::InitMonitoringState()
@@ -551,26 +563,42 @@ void CPageMicTestXP::SetToggleCaption()
 
 void CPageMicTestXP::OnToggleMonitoring()
 {
+    RunToggle();
+}
+
+BOOL CPageMicTestXP::RunToggle()
+{
     m_bMonitoring = !m_bMonitoring;
     SetToggleCaption();
     if (m_endpoint)
-        return;
+        return TRUE;
     // The microphones' own playback paths are muted while the engine plays the microphone.
     // The states saved by a start stay saved until a stop gives them back: a start while
     // they are still in force (a window made again after a start whose engine did not run
     // shows no session) only mutes again, and does not save its own mutes over the user's.
+    // A stop that cannot give every mute back keeps them saved and in force, for the next.
+    BOOL back = TRUE;
     if (m_playbackMixer) {
         DWORD state1 = 0, state2 = 0;
         if (m_bMonitoring) {
-            SwapPlaybackMutes(TRUE, state1, state2);
-            if (!m_bMutesSaved)
-                SaveMicPlayback(state1, state2);
-            m_bMutesSaved = TRUE;
+            // The mutes are saved under the device's key, where every later stop looks: without
+            // the device's ids there is none, and the lines are left as they are.
+            bool known = false;
+            const CString key = CString(kMixerSettingsKey) + GetBusTag(&known);
+            if (known || m_bMutesSaved) {
+                SwapPlaybackMutes(TRUE, state1, state2);
+                if (!m_bMutesSaved)
+                    SaveMicPlayback(key, state1, state2);
+                m_bMutesSaved = TRUE;
+            }
         } else {
             LoadMicPlayback(state1, state2);
-            SwapPlaybackMutes(FALSE, state1, state2);
-            m_bMutesSaved = FALSE;
+            back = SwapPlaybackMutes(FALSE, state1, state2);
+            m_bMutesSaved = !back;
+            if (back)
+                m_savedMutesKey.Empty();
         }
     }
     CPageMicTest::RunEngineSession(m_bMonitoring, m_recordName, m_playbackName);
+    return back;
 }

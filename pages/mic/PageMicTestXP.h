@@ -33,8 +33,9 @@ public:
     int SetEndpoints(IUnknown* device, IUnknown* endpoint);
     // Runs the toggle's stop: the saved mutes are restored and the engine's stop sequence
     // sent, even when monitoring was off. Nothing when a microphone effect is present, nor
-    // before the page's first window, which alone starts anything.
-    void StopMonitoring();
+    // before the page's first window, which alone starts anything. FALSE when a saved mute
+    // could not be given back; it stays saved, and in force for the next stop.
+    BOOL StopMonitoring();
     // Stops monitoring when on, or when the microphones' mutes are still saved by a start,
     // closes both mixers and lets every object go. Safe to call again.
     void Uninit();
@@ -56,10 +57,14 @@ protected:
     afx_msg void OnSelectInput1();
     afx_msg void OnSelectInput2();
     afx_msg void OnToggleMonitoring();
+    // The toggle: starts or stops monitoring; FALSE when a stop could not give every saved
+    // mute back.
+    BOOL RunToggle();
     DECLARE_MESSAGE_MAP()
 
 private:
     static const DWORD kNone = 65535;
+    static const DWORD kUnsaved = 0xFFFFFFFF;  // a line's mute that was not saved
 
     struct MicLine {
         DWORD source = kNone;
@@ -85,10 +90,13 @@ private:
     int GetInputVolume(int index);
     HRESULT SetInputVolume(int index, int percent);
     BOOL SelectRecordingInput(int index);
+    // Saves each line's mute into its state and mutes the line (save), or gives each line
+    // its saved state back; a line whose mute cannot be read is left and gets kUnsaved.
+    // FALSE when a mute could not be written.
     BOOL SwapPlaybackMutes(BOOL save, DWORD& state1, DWORD& state2);
-    void SaveMicPlayback(DWORD state1, DWORD state2);
+    void SaveMicPlayback(const CString& key, DWORD state1, DWORD state2);
     void LoadMicPlayback(DWORD& state1, DWORD& state2);
-    CString GetBusTag() const;
+    CString GetBusTag(bool* known = nullptr) const;
     void InitMonitoringState();
     void SetToggleCaption();
 
@@ -103,6 +111,7 @@ private:
     // The page's own, over its windows: a start muted the microphones' playback paths and
     // saved their states, which no stop has given back yet.
     BOOL m_bMutesSaved = FALSE;
+    CString m_savedMutesKey;  // where the start saved the mutes, until a stop gave them back
     // A window of the page has read the devices' names.
     BOOL m_bHadWindow = FALSE;
     wchar_t m_recordName[260] = {};

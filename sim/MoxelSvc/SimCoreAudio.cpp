@@ -212,7 +212,14 @@ public:
     {
         ModelLock lock;
         CoreAudioPart& part = Part();
-        m_entry = part.log.Add(name, -1, std::wstring(name) + L"(" + arguments + L")");
+        BegunCall begun =
+            Model::Get().BeginCall(CallKind::CoreAudio, part.log, name, -1, std::wstring(name) + L"(" + arguments + L")");
+        m_entry = begun.entry;
+        if (begun.switched) {
+            m_faulted = true;
+            m_hr = begun.result;
+            return;
+        }
         for (auto it = part.faults.begin(); it != part.faults.end(); ++it) {
             if (it->call != name || !Covers(it->target, id))
                 continue;

@@ -236,6 +236,13 @@ const AudioKey& Key(const wchar_t* name)
     return *FindAudioKey(name);
 }
 
+// No handle comes of an open or a registration that fails, whatever made it fail.
+void ClearHandle(void** handle)
+{
+    if (handle)
+        *handle = nullptr;
+}
+
 class EndpointLibrary : public EndpointLibraryFacade {
 public:
     tagQZAUDENDPOINTRESULT StartInputMonitor(LPCWSTR input, LPCWSTR output, DWORD parameter) override
@@ -299,12 +306,14 @@ public:
 
     tagQZAUDENDPOINTRESULT OpenOutputVolume(LPCWSTR input, void** handle) override
     {
+        ClearHandle(handle);
         SIM_LIBRARY_BEGIN(L"QZOpenMasterVolumeForTheOutputVolumeOfAudioInputEndpoint", L"%ls,%p", Text(input).c_str(),
                           handle)
         return Done(call, Open(input, HandleKind::OutputVolume, handle));
     }
     tagQZAUDENDPOINTRESULT OpenOutputMute(LPCWSTR input, void** handle) override
     {
+        ClearHandle(handle);
         SIM_LIBRARY_BEGIN(L"QZOpenMuteForTheOutputVolumeOfAudioInputEndpoint", L"%ls,%p", Text(input).c_str(), handle)
         return Done(call, Open(input, HandleKind::OutputMute, handle));
     }
@@ -360,6 +369,7 @@ public:
     tagQZAUDENDPOINTRESULT RegisterVolumeCallback(LPCWSTR endpoint, QZAUDVOLUMECALLBACK callback, LONG context,
                                                   void** handle) override
     {
+        ClearHandle(handle);
         SIM_LIBRARY_BEGIN(L"QZRegisterVolumeCallback", L"%ls,%p,0x%lX,%p", Text(endpoint).c_str(),
                           reinterpret_cast<void*>(callback), context, handle)
         return Done(call, Register(endpoint, false, callback != nullptr, handle,
@@ -369,6 +379,7 @@ public:
                                                          QZAUDCONTROLCHANGECALLBACK callback, LONG context,
                                                          void** handle) override
     {
+        ClearHandle(handle);
         SIM_LIBRARY_BEGIN(L"QZRegisterControlChangeCallback", L"%ls,%lu,%p,0x%lX,%p", Text(input).c_str(),
                           static_cast<DWORD>(part), reinterpret_cast<void*>(callback), context, handle)
         bool valid = callback && (part == QZPARTSUBTYPE_VOLUME || part == QZPARTSUBTYPE_MUTE);

@@ -111,7 +111,8 @@ public:
     bool Loads(const wchar_t* library) override
     {
         ModelLock lock;
-        return Part().refused.count(Lower(library ? library : L"")) == 0;
+        std::wstring file = library ? library : L"";
+        return LoadCounted(file, Part().refused.count(Lower(file)) == 0);
     }
 
     DWORD PortProbeEnum(PORTPROBECALLBACK callback, void* context) override

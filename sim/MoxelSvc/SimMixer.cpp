@@ -858,11 +858,18 @@ extern "C" DWORD __cdecl SimMixerCall(int number, const DWORD* arguments)
         Model& model = Model::Get();
         ModelLock lock;
         EntryBehaviour behaviour = BehaviourOf(number);
-        size_t entry = model.log.Add(kLogName, number, CallText(behaviour, arguments));
+        BegunCall begun = model.BeginCall(CallKind::MixerLibrary, model.log, kLogName, number,
+                                          CallText(behaviour, arguments), Widen(MixerEntryName(number)));
+        size_t entry = begun.entry;
         MixerModel& mixers = MixerModel::Get();
         MixCall call{arguments, nullptr};
         DWORD result;
-        if (number != MIXER_ENTRY_Initialize && !mixers.handles.count(arguments[0])) {
+        if (begun.switched) {
+            // "Initialize" that fails gives no handle.
+            if (number == MIXER_ENTRY_Initialize && call.Pointer<DWORD>(0))
+                *call.Pointer<DWORD>(0) = 0;
+            result = static_cast<DWORD>(begun.result);
+        } else if (number != MIXER_ENTRY_Initialize && !mixers.handles.count(arguments[0])) {
             result = MIXSIM_BAD_HANDLE;
         } else {
             if (number != MIXER_ENTRY_Initialize)
@@ -879,7 +886,10 @@ extern "C" DWORD __cdecl SimMixerCall(int number, const DWORD* arguments)
 
 extern "C" BOOL __cdecl SimMixerLoadable(void)
 {
-    return g_loadable ? TRUE : FALSE;
+    return Guarded(FALSE, [] {
+        ModelLock lock;
+        return LoadCounted(L"sndctlu.dll", g_loadable != FALSE) ? TRUE : FALSE;
+    });
 }
 
 // ---- Control functions of sim/MixerSim.h ----

@@ -1,8 +1,13 @@
 #include "sim/MoxelSvc/SimModel.h"
 
+#include <mmsystem.h>
+
 #include <cwchar>
 #include <cwctype>
+#include <initializer_list>
 
+#include "sim/LibrarySim.h"
+#include "sim/MixerSim.h"
 #include "sim/MoxelSim.h"
 #include "sim/MoxelSvc/SimEndpointLib.h"
 #include "sim/MoxelSvc/SimMixer.h"
@@ -282,6 +287,87 @@ bool Model::TakeFault(const std::wstring& name, int slot, int index, Fault* faul
         return true;
     }
     return false;
+}
+
+// ---- The sweep's switch ----
+
+namespace {
+
+// AUDCLNT_E_DEVICE_INVALIDATED: what Core Audio's objects of an endpoint that went away answer.
+const HRESULT kEndpointInvalidated = static_cast<HRESULT>(0x88890004);
+const HRESULT kEndpointNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+
+bool Among(const std::wstring& call, std::initializer_list<const wchar_t*> names)
+{
+    for (const wchar_t* name : names)
+        if (call == name)
+            return true;
+    return false;
+}
+
+// What a switched call answers: a real component's failure for that call. gone: the device
+// has gone away (every call from k on fails), else the one call failed.
+HRESULT SwitchedResult(CallKind kind, const std::wstring& call, int slot, bool gone)
+{
+    switch (kind) {
+    case CallKind::DeviceServer:
+        return slot == 0 ? E_NOINTERFACE : gone ? kGone : E_FAIL;
+    case CallKind::Library: {
+        // The service behind the libraries did not answer; once the device is gone, the
+        // calls about an ASIO device find none, those about an endpoint find no endpoint.
+        bool asio = call.find(L"ASIO") != std::wstring::npos || call.find(L"Encoder") != std::wstring::npos ||
+                    call.compare(0, 9, L"PortProbe") == 0;
+        return static_cast<HRESULT>(!gone ? SIM_QZ_NO_RESPONSE : asio ? SIM_QZ_UNKNOWN_DEVICE : SIM_QZ_UNKNOWN_ENDPOINT);
+    }
+    case CallKind::CoreAudio:
+        if (call == L"QueryInterface" || call.find(L"::QueryInterface") != std::wstring::npos)
+            return E_NOINTERFACE;
+        if (!gone)
+            return E_FAIL;
+        if (call == L"CreateInstance")
+            return REGDB_E_CLASSNOTREG;
+        return Among(call, {L"GetDevice", L"GetDefaultAudioEndpoint", L"Item"}) ? kEndpointNotFound
+                                                                               : kEndpointInvalidated;
+    case CallKind::MixerLibrary:
+        return static_cast<HRESULT>(MIXSIM_NO_DEVICE);
+    case CallKind::Winmm:
+        // The ...GetNumDevs functions answer a count: none.
+        if (call.find(L"GetNumDevs") != std::wstring::npos)
+            return 0;
+        return static_cast<HRESULT>(gone ? MMSYSERR_NODRIVER : MMSYSERR_ERROR);
+    case CallKind::Load:
+        return E_FAIL;
+    }
+    return E_FAIL;
+}
+
+} // namespace
+
+BegunCall Model::BeginCall(CallKind kind, CallLog& callLog, const std::wstring& name, int slot,
+                           const std::wstring& text, const std::wstring& call)
+{
+    CallSwitch& s = callSwitch;
+    LONG ordinal = ++s.ordinal;
+    int mode = s.mode & ~SIM_CALLS_NUMBERED;
+    bool switched = (mode == SIM_CALL_FAILS && ordinal == s.k) || (mode == SIM_CALLS_FAIL_FROM && ordinal >= s.k);
+    wchar_t mark[40];
+    swprintf(mark, 40, switched ? L" [call %ld: switched]" : L" [call %ld]", static_cast<long>(ordinal));
+    std::wstring logged = switched || (s.mode & SIM_CALLS_NUMBERED) ? text + mark : text;
+    if (!switched)
+        return BegunCall{callLog.Add(name, slot, logged), false, S_OK};
+    if (ordinal == s.k)
+        s.switched = text;
+    HRESULT result = SwitchedResult(kind, call.empty() ? name : call, slot, mode == SIM_CALLS_FAIL_FROM);
+    return BegunCall{callLog.Add(name, slot, logged), true, result};
+}
+
+bool LoadCounted(const std::wstring& file, bool loads)
+{
+    Model& model = Model::Get();
+    BegunCall begun = model.BeginCall(CallKind::Load, model.log, L"LoadLibrary", -1, L"LoadLibrary(" + file + L")");
+    loads = loads && !begun.switched;
+    model.log.SetResult(begun.entry, loads ? S_OK : E_FAIL);
+    return loads;
 }
 
 // ---- Scenario ----

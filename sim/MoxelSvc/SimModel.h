@@ -80,6 +80,35 @@ struct Fault {
     int index;  // -1: any
 };
 
+// The families of calls the stand-ins serve; each answers a switched call (SimSetCallSwitch)
+// with what a real component of its kind gives for a failure.
+enum class CallKind {
+    DeviceServer,  // a device-server object's method (slot 0: QueryInterface)
+    Library,       // a function of QZAudEp.dll, QZAudMon.dll or PortProbe.dll
+    CoreAudio,     // a Core Audio object's method, its device topology's included
+    MixerLibrary,  // an entry point of sndctlu.dll
+    Winmm,         // a function of winmm's view
+    Load,          // the start-up of a stand-in (a LoadLibrary that gives a NULL handle)
+};
+
+// The sweep's switch: every call that begins counts (its ordinal, from 1 after
+// SimSetCallSwitch); in one mode the call of ordinal k fails, in the other every call from k
+// on.
+struct CallSwitch {
+    int mode = 0;            // SIM_CALLS_PASS, SIM_CALL_FAILS, SIM_CALLS_FAIL_FROM
+    LONG k = 0;
+    LONG ordinal = 0;        // calls counted since the switch was set
+    std::wstring switched;   // the logged text of call k, once it came
+};
+
+// One call as a stand-in begins it: its log entry, and whether the switch makes it fail with
+// result (the call then does nothing else).
+struct BegunCall {
+    size_t entry;
+    bool switched;
+    HRESULT result;
+};
+
 // Whether a fault's or a count's target covers the object name: an empty target covers
 // every object, "kind" every object of the kind, "kind@node" that object and the numbered
 // parts "kind@node#I", and a full name its object.
@@ -114,12 +143,21 @@ public:
     // The first fault matching the call, used up by one; false when none matches.
     bool TakeFault(const std::wstring& name, int slot, int index, Fault* fault);
 
+    // Every call of every stand-in begins here, under the model lock: it is logged in log
+    // (the device server's, or Core Audio's) under name and slot with text, counted, and
+    // switched when the sweep's switch says so (the log then marks it "[call K: switched]").
+    // call names the function or method where name does not (winmm's and the mixer
+    // library's calls are logged under their library's name).
+    BegunCall BeginCall(CallKind kind, CallLog& log, const std::wstring& name, int slot, const std::wstring& text,
+                        const std::wstring& call = std::wstring());
+
 
     std::vector<Node> nodes;
     std::map<std::wstring, SimObject*> live;  // by key
     std::map<std::wstring, std::vector<AdviseRecord>> advises;  // by object name
     std::vector<Fault> faults;
     CallLog log;
+    CallSwitch callSwitch;  // kept by SimReset: a sweep sets its device up again mid-pass
     std::wstring lastError;
     DWORD nextCookie = 1;
     LONG heldSinks = 0;     // sink references the server holds
@@ -135,6 +173,11 @@ private:
 
     RecursiveLock m_lock;
 };
+
+// The start-up of the stand-in of that file name, under the model lock: counted (and
+// logged) as a call, which the sweep's switch may refuse; whether it loads (loads: whether
+// it would without the switch).
+bool LoadCounted(const std::wstring& file, bool loads);
 
 // Holds the model lock for a scope.
 using ModelLock = ScopedModelLock<Model>;

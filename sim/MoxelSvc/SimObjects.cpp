@@ -38,8 +38,15 @@ SimCall::SimCall(const std::wstring& name, int slot, int index, const wchar_t* f
     Model& model = Model::Get();
     {
         ModelLock lock;
-        m_entry = model.log.Add(name, slot, name + head + args + L")");
-        m_faulted = model.TakeFault(name, slot, index, &m_fault);
+        BegunCall begun = model.BeginCall(slot < 0 ? CallKind::Library : CallKind::DeviceServer, model.log, name, slot,
+                                          name + head + args + L")");
+        m_entry = begun.entry;
+        if (begun.switched) {
+            m_faulted = true;
+            m_fault = Fault{name, slot, SIM_FAULT_RESULT, begun.result, 1, kNoIndex};
+        } else {
+            m_faulted = model.TakeFault(name, slot, index, &m_fault);
+        }
     }
     if (m_faulted && m_fault.kind == SIM_FAULT_DELAY) {
         // A slow call: it takes its time, outside the model lock, and then runs as usual.

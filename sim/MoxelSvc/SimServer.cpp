@@ -290,6 +290,37 @@ extern "C" void __cdecl SimClearFaults(void)
     Model::Get().faults.clear();
 }
 
+extern "C" BOOL __cdecl SimSetCallSwitch(int mode, LONG k)
+{
+    return Guarded(FALSE, [&] {
+        int base = mode & ~SIM_CALLS_NUMBERED;
+        if (base != SIM_CALLS_PASS && base != SIM_CALL_FAILS && base != SIM_CALLS_FAIL_FROM)
+            return FALSE;
+        ModelLock lock;
+        Model::Get().callSwitch = CallSwitch{mode, k, 0, std::wstring()};
+        return TRUE;
+    });
+}
+
+extern "C" LONG __cdecl SimCallOrdinal(void)
+{
+    ModelLock lock;
+    return Model::Get().callSwitch.ordinal;
+}
+
+extern "C" int __cdecl SimSwitchedCall(wchar_t* buffer, int size)
+{
+    return Guarded(0, [&] {
+        std::wstring text;
+        {
+            ModelLock lock;
+            text = Model::Get().callSwitch.switched;
+        }
+        CopyOut(text, buffer, size);
+        return static_cast<int>(text.size());
+    });
+}
+
 extern "C" BOOL __cdecl SimSetValue(const wchar_t* target, const wchar_t* key, const wchar_t* value)
 {
     return Guarded(FALSE, [&] {

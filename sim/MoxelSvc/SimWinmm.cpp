@@ -87,10 +87,14 @@ DWORD Call(int function, Describe describe, Run run)
         std::wstring arguments;
         DWORD subject = kNoSubject;
         describe(&arguments, &subject);
-        size_t entry = model.log.Add(kWinmm, function,
-                                     std::wstring(kWinmm) + L"." + FunctionName(function) + L"(" + arguments + L")");
+        BegunCall begun =
+            model.BeginCall(CallKind::Winmm, model.log, kWinmm, function,
+                            std::wstring(kWinmm) + L"." + FunctionName(function) + L"(" + arguments + L")",
+                            FunctionName(function));
+        size_t entry = begun.entry;
         Fault fault;
-        DWORD result = model.TakeFault(kWinmm, function, static_cast<int>(subject), &fault)
+        DWORD result = begun.switched ? static_cast<DWORD>(begun.result)
+                       : model.TakeFault(kWinmm, function, static_cast<int>(subject), &fault)
                            ? static_cast<DWORD>(fault.hr)
                            : run();
         model.log.SetResult(entry, static_cast<HRESULT>(result));
@@ -515,6 +519,9 @@ MMRESULT WINAPI mixerOpen(LPHMIXER mixer, UINT id, DWORD_PTR callback, DWORD_PTR
     return Call(
         WINMM_mixerOpen,
         [&](std::wstring* text, DWORD* subject) {
+            // No handle comes of a failed open, whatever made it fail.
+            if (mixer)
+                *mixer = nullptr;
             *text = std::to_wstring(id) + L"," + Hex(callback) + L"," + Hex(flags);
             resolved = (flags & ~(kObjectKinds | CALLBACK_TYPEMASK)) != 0 ||
                                (callbackKind != CALLBACK_NULL && callbackKind != CALLBACK_WINDOW)
@@ -523,8 +530,6 @@ MMRESULT WINAPI mixerOpen(LPHMIXER mixer, UINT id, DWORD_PTR callback, DWORD_PTR
             *subject = static_cast<DWORD>(device);
         },
         [&]() -> DWORD {
-            if (mixer)
-                *mixer = nullptr;
             if (resolved)
                 return resolved;
             HWND window = reinterpret_cast<HWND>(callback);

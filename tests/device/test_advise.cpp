@@ -47,6 +47,24 @@ TEST_F(AdviseTest, EventFromTheServerThreadReachesTheCallback)
     EXPECT_EQ(SimServerThreadId(), events.thread);
 }
 
+// A server may keep a sink whose unadvise it refused: once the wrapper has let go of it, it
+// forwards nothing, so that no callback reaches a context (a page) that may be gone.
+TEST_F(AdviseTest, ASinkTheServerKeptAfterARefusedUnadviseForwardsNothing)
+{
+    EventRecorder events;
+    {
+        CMoxelExactbitPlay play;
+        AttachTo(play);
+        ASSERT_NE(0u, play.Advise(&EventRecorder::Callback, &events));
+        ASSERT_TRUE(SimInjectFailure(kNotify, 5, E_FAIL, 1));
+    }
+    EXPECT_EQ(1, SimLiveSinks()) << "the server kept the sink";
+    EXPECT_EQ(1, SimRaiseEvent(L"exactbitplay@dev", MOXEL_EVENT_EXACTBIT_PLAY, 0, 1));
+    ASSERT_TRUE(SimWaitIdle(5000));
+    EXPECT_EQ(0, events.count);
+    ASSERT_TRUE(SimReset()) << "the server lets go of the sink it kept";
+}
+
 // What a page that refreshes inside its callback does: read the state again through the
 // wrapper, on the server's thread, and send it to a window of the UI thread.
 struct RefreshingPage {

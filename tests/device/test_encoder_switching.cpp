@@ -270,16 +270,72 @@ TEST_F(EncoderSwitching, WithoutTheMonitoringLibraryASwitchFailsAndRestores)
 }
 
 // A speaker mode that cannot be read is not saved: the first backup would keep it and the
-// user's real mode could never be put back.
-TEST_F(EncoderSwitching, AnUnreadableSpeakerModeIsNotSaved)
+// user's real mode could never be put back. Nor is it changed, since nothing could put it
+// back.
+TEST_F(EncoderSwitching, AnUnreadableSpeakerModeIsNeitherSavedNorChanged)
 {
+    for (int slot : {6, 4}) {  // the mode in use, its record
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        Restart();
+        ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
+        ASSERT_TRUE(SimInjectFailure(L"speakersex@spdif", slot, E_FAIL, 1));
+        ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+        GUID saved;
+        EXPECT_FALSE(BackupGuid(&saved));
+        EXPECT_EQ(L"0", Speaker()) << "the user's mode stays";
+        EXPECT_EQ(L"1", Value(L"dolby@dev", L"on")) << "the decoders are saved and switched as ever";
+        ASSERT_EQ(0u, m_model->SetEncoder(-1, 0, kWindow));
+        EXPECT_EQ(L"0", Speaker());
+        EXPECT_EQ(L"0", Value(L"dolby@dev", L"on"));
+        EXPECT_TRUE(NoBackups());
+    }
+}
+
+// What does not come back when encoding stops keeps its backup, and the switch-off says it
+// failed; the next switch-off puts it back. A switch-on whose backups cannot be named
+// changes nothing.
+TEST_F(EncoderSwitching, WhatDoesNotComeBackKeepsItsBackupAndTheSwitchSaysSo)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* target;
+        int slot;
+        const wchar_t* backup;  // the backup that stays
+    } cases[] = {
+        {"the user's speaker mode refused", L"speakersex@spdif", 7, L"BakSpkConfig"},
+        {"the speaker modes not counted", L"speakersex@spdif", 3, L"BakSpkConfig"},
+        {"the Dolby switch refused", L"dolby@dev", 4, L"BakDolbyDigitalDecode"},
+        {"the Dolby decoder not reached", L"epdevice@dev", 8, L"BakDolbyDigitalDecode"},
+        {"the DTS switch refused", L"dts@dev", 4, L"BakDTSDecode"},
+        {"the backups not named", L"endpoint@spdif", 7, L"BakSpkConfig"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        // DTS off before, so that each decoder has a switch to give back.
+        EncoderDevice device;
+        device.decoders = L"feature dev dolby on=0\nfeature dev dts on=0\n";
+        ASSERT_EQ(1u, Start(device, ENCODER_BOTH));
+        ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+        ASSERT_TRUE(SimInjectFailure(c.target, c.slot, E_FAIL, 1));
+        EXPECT_EQ(2u, m_model->SetEncoder(0, 0, kWindow)) << "encoding stopped, the settings did not all come back";
+        EXPECT_FALSE(SimMonitorActive(L"{sim}.spdif", nullptr));
+        EXPECT_TRUE(BackupExists(c.backup));
+        EXPECT_EQ(0u, m_model->SetEncoder(-1, 0, kWindow)) << "the next switch-off";
+        EXPECT_EQ(L"0", Speaker());
+        EXPECT_EQ(L"0", Value(L"dolby@dev", L"on"));
+        EXPECT_EQ(L"0", Value(L"dts@dev", L"on"));
+        EXPECT_TRUE(NoBackups());
+    }
+
+    Restart();
     ASSERT_EQ(1u, Start(EncoderDevice(), ENCODER_BOTH));
-    ASSERT_TRUE(SimInjectFailure(L"speakersex@spdif", 6, E_FAIL, 1));
-    ASSERT_EQ(0u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
-    GUID saved;
-    EXPECT_FALSE(BackupGuid(&saved));
-    EXPECT_EQ(L"1", Speaker()) << "the five-speaker mode is selected all the same";
-    ASSERT_EQ(0u, m_model->SetEncoder(-1, 0, kWindow));
+    ASSERT_TRUE(SimInjectFailure(L"endpoint@spdif", 7, E_FAIL, 1));
+    EXPECT_EQ(2u, m_model->SetEncoder(0, ENCODER_DDL, kWindow));
+    EXPECT_FALSE(SimMonitorActive(L"{sim}.spdif", nullptr));
+    EXPECT_EQ(L"0", Speaker());
+    EXPECT_EQ(L"0", Value(L"dolby@dev", L"on"));
+    EXPECT_TRUE(NoBackups());
 }
 
 TEST_F(EncoderSwitching, ABackupKeyIsCutToTheRegistrysPathLength)

@@ -17,6 +17,7 @@
 #include "pages/common/EncoderEndpoint.h"
 #include "pages/common/EncoderStatus.h"
 #include "resources/resource.h"
+#include "tests/common/WindowText.h"
 #include "Cultures.h"
 
 namespace {
@@ -120,20 +121,6 @@ private:
     HWND m_owner = nullptr;
     HWND m_window = nullptr;
 };
-
-std::wstring ClassOf(HWND window)
-{
-    WCHAR name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window)
-{
-    WCHAR text[1024] = L"";
-    GetWindowTextW(window, text, 1024);
-    return text;
-}
 
 // The control ids and classes of a template, in their order.
 std::vector<std::wstring> Layout(HMODULE module, WORD id)

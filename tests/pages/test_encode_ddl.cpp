@@ -417,33 +417,47 @@ TEST_F(DDLPage, RefreshesForEndpointChangesThatMayConcernADigitalOutput)
     }
 }
 
-TEST_F(DDLPage, RestoreStopsEveryMonitoringAndRestoresTheDecodersOnlyWhenThatWorked)
+// PPRestore switches encoding off wherever it runs, through the page's model, and gives the
+// user's speaker mode and decoders back, as the page's own switch-off does; it answers 0
+// when that worked. An encoding that does not stop, or settings that do not come back,
+// make it answer 1, and their backups stay for the next try.
+TEST_F(DDLPage, RestoreSwitchesEncodingOffAndPutsTheUsersSettingsBack)
 {
     Load(EncoderScenario());
     ASSERT_TRUE(PPInit(nullptr, m_device, m_endpoint, 0x80));
-    DWORD on = 1;
-    std::wstring key = L"Software\\Norvane Labs\\Bitriver\\Encoder\\{sim}.spdif";
-    for (const wchar_t* value : {L"BakDolbyDigitalDecode", L"BakDTSDecode"})
-        ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), value, REG_DWORD, &on, sizeof(on)));
-
-    // The page names no ASIO device, which the library does not know.
-    SimClearCallLog();
-    EXPECT_FALSE(PPRestore(0x80, 1, 2));
-    EXPECT_EQ(1, LogCount(L"QZStopGlobalMonitorASIOLoopmixInputChannel({00000000-0000-0000-0000-000000000000},NULL,"))
-        << CallLog();
-    EXPECT_EQ(L"0,1", Decoders());
-    EXPECT_TRUE(Backup(L"{sim}.spdif", L"BakDolbyDigitalDecode"));
-
-    ASSERT_TRUE(SimInjectFailure(L"QZStopGlobalMonitorASIOLoopmixInputChannel", -1, 0, 1));
-    EXPECT_FALSE(PPRestore(0x80, 1, 2)) << "FALSE whatever happened";
-    EXPECT_EQ(L"1,1", Decoders());
-    EXPECT_TRUE(NoBackups(L"{sim}.spdif"));
-
-    // Nothing saved any more: the decoders stay as they are.
-    ASSERT_TRUE(SimInjectFailure(L"QZStopGlobalMonitorASIOLoopmixInputChannel", -1, 0, 1));
-    EXPECT_FALSE(PPRestore(0x80, 1, 2));
-    EXPECT_EQ(L"1,1", Decoders());
-
+    const struct {
+        const char* name;
+        const wchar_t* target;  // what fails once, at the restore
+        int slot;
+        BOOL answer;
+        const wchar_t* monitoring;  // afterwards
+        const wchar_t* decoders;
+        bool backups;
+    } cases[] = {
+        {"nothing fails", nullptr, 0, FALSE, L"", kUserDecoders, false},
+        {"the stop refused", L"QZStopGlobalMonitorASIOLoopmixInputChannel", -1, TRUE, L"ddl", L"1,1", true},
+        {"the Dolby switch refused", L"dolby@dev", 4, TRUE, L"", L"1,1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodingSaved(L"{sim}.spdif", L"speakersex@spdif");
+        ASSERT_TRUE(SimSetMonitoring(L"{sim}.spdif", L"ddl", nullptr));
+        Settle();
+        if (c.target) {
+            ASSERT_TRUE(SimInjectFailure(c.target, c.slot, c.slot < 0 ? 7 : E_FAIL, 1));
+        }
+        EXPECT_EQ(c.answer, PPRestore(0x80, 1, 2));
+        EXPECT_EQ(c.monitoring, Monitoring(L"{sim}.spdif"));
+        EXPECT_EQ(c.decoders, Decoders());
+        EXPECT_EQ(c.backups, !NoBackups(L"{sim}.spdif"));
+        // The next try puts everything back.
+        EXPECT_FALSE(PPRestore(0x80, 1, 2));
+        EXPECT_EQ(L"", Monitoring(L"{sim}.spdif"));
+        EXPECT_EQ(kUserDecoders, Decoders());
+        EXPECT_EQ(kUserSpeakerMode, Speaker());
+        EXPECT_TRUE(NoBackups(L"{sim}.spdif"));
+        Settle();
+    }
     PPUnInit();
     delete theApp.m_pSheet;
     theApp.m_pSheet = nullptr;

@@ -363,12 +363,12 @@ TEST_F(EncoderFamily, TheFlagsAndTheDevicesEncodersChooseThePage)
     } cases[] = {
         {"both, 0x40", &both, 0x40, kCombined, 0x40, TRUE, kStop},
         {"both, 0x1C0", &both, 0x1C0, kCombined, 0x40, TRUE, kStop},
-        {"both, 0x80", &both, 0x80, kDDL, 0x80, FALSE, kStop},
+        {"both, 0x80", &both, 0x80, kDDL, 0x80, TRUE, kStop},
         {"both, 0x100", &both, 0x100, kDTS, 0x100, TRUE, kStop},
-        {"only DDL, 0x40", &ddlOnly, 0x40, kDDL, 0x80, FALSE, kStop},
+        {"only DDL, 0x40", &ddlOnly, 0x40, kDDL, 0x80, TRUE, kStop},
         {"only DTS, 0x40", &dtsOnly, 0x40, kDTS, 0x100, FALSE, L"dtsi@spdif.4("},
-        {"only DTS, 0x80", &dtsOnly, 0x80, kDDL, 0x80, FALSE, kStop},
-        {"only DTS, 0x180: the DDL page decides", &dtsOnly, 0x180, kDDL, 0x80, FALSE, kStop},
+        {"only DTS, 0x80: nothing to switch off", &dtsOnly, 0x80, kDDL, 0x80, FALSE, nullptr},
+        {"only DTS, 0x180: the DDL page decides", &dtsOnly, 0x180, kDDL, 0x80, FALSE, nullptr},
         {"no encoder, 0x40", &none, 0x40, kNone, 0, FALSE, nullptr},
         {"no encoder, 0x100", &none, 0x100, kNone, 0, FALSE, nullptr},
     };

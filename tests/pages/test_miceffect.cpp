@@ -534,6 +534,28 @@ TEST_F(MicEffectPage, RestorePutsTheMicrophonePathBackAndNothingIsLeftAfterPPUnI
     theApp.m_pSheet = nullptr;
 }
 
+// Restore answers whether the microphone test could stop its monitoring and give the
+// microphone its mute back; what it could not do the next Restore does.
+TEST_F(MicEffectPage, RestoreSaysWhenTheMicrophoneTestCouldNotGiveTheMuteBack)
+{
+    Card(Features(L"cap", {L"silencer on=0"}) + L"epaudio {sim}.cap outmute=0\n");
+    CPPMicEffect page;
+    ASSERT_NE(nullptr, ShowPage(page));
+    HWND test = SubPage(IDC_MICTEST_MONITOR);
+    ASSERT_NE(nullptr, test);
+    SendMessageW(GetDlgItem(test, IDC_MICTEST_MONITOR), BM_CLICK, 0, 0);
+    ASSERT_TRUE(SimInputMonitorActive(L"{sim}.cap", L"{sim}.spk"));
+    ASSERT_TRUE(SimInjectFailure(L"QZSetMuteForTheOutputVolumeOfAudioInputEndpoint", -1, SIM_QZ_NO_RESPONSE, 1));
+    EXPECT_FALSE(page.Restore(1, 2));
+    float muted = -1;
+    EXPECT_TRUE(SimGetEndpointAudio(L"{sim}.cap", L"outmute", &muted) && muted == 1.0f);
+    EXPECT_TRUE(page.Restore(1, 2));
+    EXPECT_TRUE(SimGetEndpointAudio(L"{sim}.cap", L"outmute", &muted) && muted == 0.0f) << "the next Restore";
+    EXPECT_FALSE(SimInputMonitorActive(L"{sim}.cap", L"{sim}.spk"));
+    Close();
+    CRegApi(HKEY_CURRENT_USER).DeleteKeyTree(L"SOFTWARE\\Norvane Labs\\Norvane Leisurix");
+}
+
 } // namespace
 
 namespace {

@@ -225,6 +225,29 @@ TEST_F(MicTestVistaPage, ClosingStopsEveryMonitoredMicrophoneWithItsOwnMute)
     EXPECT_EQ(0.0f, Audio(kMic2, L"outmute"));
 }
 
+// A stop that cannot tell whether a microphone is monitored, or cannot give it its mute
+// back, says so; that microphone stays monitored and muted, and the next stop gives it back.
+TEST_F(MicTestVistaPage, AStopThatCannotGiveTheMuteBackSaysSoAndTheNextOneDoes)
+{
+    for (const wchar_t* refused : {L"QZGetGlobalMonitorAudioInputEndpointStatus",
+                                   L"QZSetMuteForTheOutputVolumeOfAudioInputEndpoint"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(refused)));
+        CPageMicTestVista page;
+        ASSERT_NE(nullptr, ShowPage(page, Descriptions(L"Front Mic", L"value=\"Line Mic\""),
+                                    L"epaudio {sim}.mic1 outmute=0\n"));
+        Click(IDC_MICTEST_MONITOR);
+        ASSERT_EQ(1.0f, Audio(kMic1, L"outmute"));
+        ASSERT_TRUE(SimInjectFailure(refused, -1, SIM_QZ_NO_RESPONSE, 1));
+        EXPECT_FALSE(page.StopAllMonitoring());
+        EXPECT_TRUE(SimInputMonitorActive(kMic1, kRender));
+        EXPECT_EQ(1.0f, Audio(kMic1, L"outmute"));
+        EXPECT_TRUE(page.StopAllMonitoring()) << "the next stop";
+        EXPECT_FALSE(SimInputMonitorActive(kMic1, kRender));
+        EXPECT_EQ(0.0f, Audio(kMic1, L"outmute"));
+        Finish(page);
+    }
+}
+
 TEST_F(MicTestVistaPage, AFailedSwitchShowsWhatTheLibrarySays)
 {
     CPageMicTestVista page;

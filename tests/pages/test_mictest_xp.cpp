@@ -323,6 +323,57 @@ TEST_F(MicTestXPPage, AStartWhoseEngineDidNotRunKeepsTheUsersMutesForTheNextWind
     }
 }
 
+// A line whose mute cannot be read at the start is neither muted nor saved, so the stop
+// leaves it as the user has it; a mute the stop cannot give back makes the stop say so and
+// stays saved for the next stop; the stop reads the mutes from where the start saved them.
+TEST_F(MicTestXPPage, WhatTheToggleCannotReadOrGiveBackIsLeftAndTheStopSaysSo)
+{
+    CWinmmSimHook hook;
+    CEngineAbsent absent;
+    const struct {
+        const char* name;
+        bool atStart;
+        const wchar_t* function;  // of winmm's view, failing once for control; else GetIds
+        DWORD control;
+        BOOL stopped;
+        DWORD first, last;  // the two lines' mutes after the stop
+    } cases[] = {
+        {"the last line's mute unread at the start", true, L"mixerGetControlDetailsW", 0x221, TRUE, 0, 1},
+        {"the first line's mute refused at the stop", false, L"mixerSetControlDetails", 0x201, FALSE, 1, 1},
+        {"the device's ids unread at the stop", false, nullptr, 0, TRUE, 0, 1},
+        {"the device's ids unread at the start", true, nullptr, 0, TRUE, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPageMicTestXP page;
+        ASSERT_NE(nullptr, ShowPage(page, Machine()));
+        auto fail = [&] {
+            if (c.function)
+                ASSERT_TRUE(WinmmSimInjectFailure(c.function, MMSYSERR_ERROR, 1, int(c.control)));
+            else
+                ASSERT_TRUE(SimInjectFailure(L"device@dev", 8, E_FAIL, 1));
+        };
+        if (c.atStart)
+            fail();
+        Click(IDC_MICTEST_MONITOR);
+        if (c.atStart && !c.function) {
+            // The mutes have no key of the device to be saved under, where a later stop looks:
+            // the lines are left as they are.
+            EXPECT_EQ(0u, MixerValue(L"spk", 0x201));
+            EXPECT_EQ(L"<absent>", Setting(kSavedMutes, L"MicPlayback1"));
+        }
+        if (!c.atStart)
+            fail();
+        EXPECT_EQ(c.stopped, page.StopMonitoring());
+        EXPECT_EQ(c.first, MixerValue(L"spk", 0x201));
+        EXPECT_EQ(c.last, MixerValue(L"spk", 0x221));
+        EXPECT_TRUE(page.StopMonitoring()) << "the next stop";
+        EXPECT_EQ(0u, MixerValue(L"spk", 0x201)) << "the user's own mutes are back";
+        EXPECT_EQ(1u, MixerValue(L"spk", 0x221));
+        Finish(page);
+    }
+}
+
 TEST_F(MicTestXPPage, StoppingBeforeTheFirstWindowWritesAndLaunchesNothing)
 {
     CWinmmSimHook hook;
