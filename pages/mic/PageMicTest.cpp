@@ -145,6 +145,8 @@ void CPageMicTest::Uninit()
     m_volumeCallback.Reset();
     m_volumeChangeCallback.Reset();
     m_muteChangeCallback.Reset();
+    // Callbacks of a registration the library kept reach no page from now on.
+    m_callbackCookie.Revoke();
     m_recordTopology.reset();
     m_playbackTopology.reset();
     m_micLine = kNoLine;
@@ -255,20 +257,16 @@ BOOL CPageMicTest::IsEngineSessionActive(LPCWSTR session)
 tagQZAUDENDPOINTRESULT WINAPI CPageMicTest::ControlChangeCallback(const QZAUDCONTROLCHANGERECORD* record,
                                                                   LONG context)
 {
-    auto* page = reinterpret_cast<CPageMicTest*>(static_cast<LONG_PTR>(context));
-    if (record && page && !IsEqualGUID(record->eventContext, kVolumeContext))
-        if (HWND window = page->GetSafeHwnd())
-            ::PostMessageW(window, WM_MICTEST_CONTROL, WPARAM(record->subtype), 0);
+    if (record && !IsEqualGUID(record->eventContext, kVolumeContext))
+        CCallbackCookie::Post(context, WM_MICTEST_CONTROL, WPARAM(record->subtype), 0);
     return QZAUDENDPOINTRESULT_OK;
 }
 
 tagQZAUDENDPOINTRESULT WINAPI CPageMicTest::VolumeCallback(const QZAUDVOLUMERECORD* record, LONG context)
 {
-    auto* page = reinterpret_cast<CPageMicTest*>(static_cast<LONG_PTR>(context));
-    if (record && page && !IsEqualGUID(record->eventContext, kVolumeContext))
-        if (HWND window = page->GetSafeHwnd())
-            ::PostMessageW(window, WM_MICTEST_VOLUME, WPARAM(record->muted),
-                           LPARAM(int(record->masterVolume * 100.0 + 0.5)));
+    if (record && !IsEqualGUID(record->eventContext, kVolumeContext))
+        CCallbackCookie::Post(context, WM_MICTEST_VOLUME, WPARAM(record->muted),
+                              LPARAM(int(record->masterVolume * 100.0 + 0.5)));
     return QZAUDENDPOINTRESULT_OK;
 }
 
@@ -473,7 +471,7 @@ BOOL CPageMicTest::SelectRecordSource(BOOL start, DWORD* saved)
 
 void CPageMicTest::RegisterCallbacks()
 {
-    LONG context = static_cast<LONG>(reinterpret_cast<LONG_PTR>(this));
+    const LONG context = m_callbackCookie.Issue(this);
     if (m_bLoopback) {
         QZRegisterControlChangeCallback(m_captureId, QZPARTSUBTYPE_VOLUME, &ControlChangeCallback, context,
                                         m_volumeChangeCallback.put());

@@ -24,6 +24,7 @@
 #include "device/mixer/MixerTopology.h"
 #include "device/mixer/WinmmApi.h"
 #include "device/moxel/ComRef.h"
+#include "pages/common/CallbackCookie.h"
 
 class CPageMicTest : public CPropertyPage {
     DECLARE_DYNCREATE(CPageMicTest)
@@ -95,7 +96,9 @@ public:
     // monitoring, else 226; nothing before the window exists.
     static void ShowMonitorCaption(CWnd& page, BOOL monitoring);
 
-    // QZAudEp.dll's callbacks, on the library's thread: they only post to the page.
+    // QZAudEp.dll's callbacks, on the library's thread: they only post, to the window of the
+    // page that the context (a CCallbackCookie) names while that page still exists. The
+    // Core Audio microphone test registers them too.
     static tagQZAUDENDPOINTRESULT WINAPI ControlChangeCallback(const QZAUDCONTROLCHANGERECORD* record, LONG context);
     static tagQZAUDENDPOINTRESULT WINAPI VolumeCallback(const QZAUDVOLUMERECORD* record, LONG context);
 
@@ -172,6 +175,7 @@ private:
     CQZAudEpHandle m_outputMute;
     CQZAudEpHandle m_volumeChangeCallback;
     CQZAudEpHandle m_muteChangeCallback;
+    CCallbackCookie m_callbackCookie;  // the context of the callbacks registered last
     wchar_t m_recordName[260] = {};
     wchar_t m_playbackName[260] = {};
     std::unique_ptr<CMixerTopology> m_recordTopology;

@@ -203,6 +203,9 @@ void CPageMicTestVista::CloseHandles()
     m_volumeCallback.Reset();
     m_volumeChangeCallback.Reset();
     m_muteChangeCallback.Reset();
+    // Callbacks of a registration the library kept reach no page from now on, nor this one
+    // for a microphone it no longer shows.
+    m_callbackCookie.Revoke();
 }
 
 void CPageMicTestVista::SelectMicrophone()
@@ -240,38 +243,22 @@ void CPageMicTestVista::RegisterCallbacks()
 {
     if (!m_micId[0])
         return;
-    LONG context = static_cast<LONG>(reinterpret_cast<LONG_PTR>(this));
-    QZRegisterVolumeCallback(m_micId, &VolumeCallback, context, m_volumeCallback.put());
+    const LONG context = m_callbackCookie.Issue(this);
+    QZRegisterVolumeCallback(m_micId, &CPageMicTest::VolumeCallback, context, m_volumeCallback.put());
     if (m_bLoopback) {
-        QZRegisterControlChangeCallback(m_micId, QZPARTSUBTYPE_VOLUME, &ControlChangeCallback, context,
+        QZRegisterControlChangeCallback(m_micId, QZPARTSUBTYPE_VOLUME, &CPageMicTest::ControlChangeCallback, context,
                                         m_volumeChangeCallback.put());
-        QZRegisterControlChangeCallback(m_micId, QZPARTSUBTYPE_MUTE, &ControlChangeCallback, context,
+        QZRegisterControlChangeCallback(m_micId, QZPARTSUBTYPE_MUTE, &CPageMicTest::ControlChangeCallback, context,
                                         m_muteChangeCallback.put());
     }
 }
 
 // ---- Level and mute ----
 
-tagQZAUDENDPOINTRESULT WINAPI CPageMicTestVista::VolumeCallback(const QZAUDVOLUMERECORD* record, LONG context)
-{
-    auto* page = reinterpret_cast<CPageMicTestVista*>(static_cast<LONG_PTR>(context));
-    // The page's own volume writes are not shown again.
-    if (record && page && !IsEqualGUID(record->eventContext, CPageMicTest::kVolumeContext))
-        if (HWND window = page->GetSafeHwnd())
-            ::PostMessageW(window, WM_MICTEST_VOLUME, WPARAM(record->muted),
-                           LPARAM(int(record->masterVolume * 100.0 + 0.5)));
-    return QZAUDENDPOINTRESULT_OK;
-}
-
-tagQZAUDENDPOINTRESULT WINAPI CPageMicTestVista::ControlChangeCallback(const QZAUDCONTROLCHANGERECORD* record,
-                                                                       LONG context)
-{
-    auto* page = reinterpret_cast<CPageMicTestVista*>(static_cast<LONG_PTR>(context));
-    if (record && page && !IsEqualGUID(record->eventContext, CPageMicTest::kVolumeContext))
-        if (HWND window = page->GetSafeHwnd())
-            ::PostMessageW(window, WM_MICTEST_CONTROL, WPARAM(record->subtype), 0);
-    return QZAUDENDPOINTRESULT_OK;
-}
+// The page registers CPageMicTest's callbacks, which post that page's messages.
+static_assert(CPageMicTestVista::WM_MICTEST_VOLUME == CPageMicTest::WM_MICTEST_VOLUME &&
+                  CPageMicTestVista::WM_MICTEST_CONTROL == CPageMicTest::WM_MICTEST_CONTROL,
+              "the callbacks' messages are the same for both pages");
 
 int CPageMicTestVista::GetVolumePercent()
 {

@@ -17,6 +17,7 @@
 #include "device/libs/QZAudEpApi.h"
 #include "device/libs/QZAudEpHandle.h"
 #include "device/moxel/ComRef.h"
+#include "pages/common/CallbackCookie.h"
 
 class CCallbackWndMicTestVista;
 
@@ -24,8 +25,9 @@ class CPageMicTestVista : public CPropertyPage {
     DECLARE_DYNCREATE(CPageMicTestVista)
 
 public:
-    // Posted by the library's callbacks: the microphone's mute and volume (wParam = muted,
-    // lParam = volume in percent), and a change of its playback (wParam = 1 volume, 2 mute).
+    // Posted by the library's callbacks (those of CPageMicTest): the microphone's mute and
+    // volume (wParam = muted, lParam = volume in percent), and a change of its playback
+    // (wParam = 1 volume, 2 mute).
     static const UINT WM_MICTEST_VOLUME = WM_USER + 4000;
     static const UINT WM_MICTEST_CONTROL = WM_USER + 4001;
 
@@ -51,11 +53,6 @@ public:
 
     // Whether the endpoint (or device) carries the pitch shift or the silencer.
     static BOOL HasMicEffect(IUnknown* device, IUnknown* endpoint);
-
-    // QZAudEp.dll's volume callback, on the library's thread: posts WM_MICTEST_VOLUME unless
-    // the change is the page's own volume write.
-    static tagQZAUDENDPOINTRESULT WINAPI VolumeCallback(const QZAUDVOLUMERECORD* record, LONG context);
-    static tagQZAUDENDPOINTRESULT WINAPI ControlChangeCallback(const QZAUDCONTROLCHANGERECORD* record, LONG context);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -95,6 +92,7 @@ private:
     CQZAudEpHandle m_outputMute;
     CQZAudEpHandle m_volumeChangeCallback;
     CQZAudEpHandle m_muteChangeCallback;
+    CCallbackCookie m_callbackCookie;  // the context of the callbacks registered last
     int m_volumePercent = 0;
     CStringArray m_micNames;
     CPtrArray m_micEndpoints;  // IUnknown*, one reference each

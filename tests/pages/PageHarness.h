@@ -7,13 +7,16 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "afxwin.h"
 #include "sim/CoreAudioSim.h"
 #include "sim/MoxelSim.h"
+#include "tests/device/TestWindow.h"
 
 // A fresh simulated device and Core Audio stand-in per test, the module's en-US resources,
 // an application object whose instance carries the module's logos, COM on the test thread;
@@ -121,4 +124,63 @@ protected:
     HWND m_page = nullptr;
     HWND m_host = nullptr;  // the window an embedded child lives in
     CWnd m_hostWnd;
+};
+
+// A page object built in storage of the test's own, for a test that shows that nothing
+// reaches a page once it is gone. Destroy runs the page's destructor and then writes a
+// window of the test's into the freed storage where the page kept its window handle:
+// whatever still reads the gone object posts to that window. The storage lives as long as
+// the program, since a component that kept a registration may call with it at any time.
+template <class Page>
+class CPageInStorage {
+public:
+    CPageInStorage() : m_page(new (Storage()) Page) {}
+    ~CPageInStorage()
+    {
+        if (m_page)
+            m_page->~Page();
+    }
+    CPageInStorage(const CPageInStorage&) = delete;
+    CPageInStorage& operator=(const CPageInStorage&) = delete;
+
+    Page& operator*() const { return *m_page; }
+
+    void Destroy(HWND window)
+    {
+        void* slot = &static_cast<CWnd*>(m_page)->m_hWnd;
+        m_page->~Page();
+        m_page = nullptr;
+        std::memcpy(slot, &window, sizeof(window));
+    }
+
+private:
+    static void* Storage()
+    {
+        alignas(Page) static unsigned char storage[sizeof(Page)];
+        return storage;
+    }
+
+    Page* m_page;
+};
+
+// A hidden window of the test thread that counts the messages of one id it receives.
+class CMessageCounter : public CTestWindow {
+public:
+    explicit CMessageCounter(UINT message) : CTestWindow(L"PageTestMessageCounter", HWND_MESSAGE), m_message(message)
+    {
+    }
+    int Count() const { return m_count; }
+
+protected:
+    bool Receive(UINT message, WPARAM, LPARAM) override
+    {
+        if (message != m_message)
+            return false;
+        ++m_count;
+        return true;
+    }
+
+private:
+    UINT m_message;
+    int m_count = 0;
 };

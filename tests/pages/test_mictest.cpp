@@ -218,6 +218,9 @@ protected:
     }
 
     std::wstring MixerKey() const { return std::wstring(kMixerSettings) + L"\\PCI2b"; }
+    // Registrations the library kept when it refused their unregister: the library's, not
+    // the page's.
+    void KeptByTheLibrary(LONG callbacks) { m_endpointCallbacks += callbacks; }
 
     CComRef<IUnknown> m_target;
 
@@ -640,6 +643,25 @@ TEST_F(MicTestPage, AFailedEndpointStartGivesTheOutputItsMuteBack)
         EXPECT_EQ(before, Audio(L"outmute")) << "stopping gives back the mute it had before both starts";
         Finish(page);
     }
+}
+
+// The library may keep the registrations whose unregister it refused and call them after
+// the page is gone: nothing then reaches the gone page.
+TEST_F(MicTestPage, ACallbackTheLibraryKeptReachesNoPageThatIsGone)
+{
+    CMessageCounter posts(CPageMicTest::WM_MICTEST_CONTROL);
+    {
+        CPageInStorage<CPageMicTest> page;
+        ASSERT_NE(nullptr, ShowEndpointPage(*page, std::wstring(kEndpointDevice) + kLoopback));
+        Close();
+        ASSERT_TRUE(SimInjectFailure(L"QZUnregisterControlChangeCallback", -1, SIM_QZ_NO_RESPONSE, 2));
+        page.Destroy(posts.get());
+    }
+    ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"outvolume", 0.4f));
+    ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"outmute", 1.0f));
+    Settle();
+    EXPECT_EQ(0, posts.Count()) << "posts through the page that is gone";
+    KeptByTheLibrary(2);
 }
 
 TEST_F(MicTestPage, TheMixerSettingsKeyCarriesTheBusTag)

@@ -98,6 +98,9 @@ protected:
         ASSERT_TRUE(SimReset());
         ClearSettings();
     }
+    // Registrations the library kept when it refused their unregister: the library's, not
+    // the page's.
+    void KeptByTheLibrary(LONG callbacks) { m_callbacks += callbacks; }
 
 private:
     LONG m_handles = 0;
@@ -264,6 +267,33 @@ TEST_F(MicTestVistaPage, AFailedSwitchShowsWhatTheLibrarySays)
     EXPECT_EQ(0.0f, Audio(kMic1, L"outmute")) << "stopping gives back the mute it had before both starts";
     Close();
     page.Uninit();
+}
+
+// The library may keep a registration whose unregister it refused and call it later: the
+// call reaches neither the page for a microphone it no longer shows nor a page that is gone.
+TEST_F(MicTestVistaPage, ACallbackTheLibraryKeptReachesNoPageThatIsGone)
+{
+    CMessageCounter posts(CPageMicTestVista::WM_MICTEST_VOLUME);
+    {
+        CPageInStorage<CPageMicTestVista> page;
+        ASSERT_NE(nullptr, ShowPage(*page, Descriptions(L"Front Mic", L"value=\"Line Mic\""),
+                                    L"epaudio {sim}.mic1 volume=0.25\nepaudio {sim}.mic2 volume=0.75\n"));
+        ASSERT_TRUE(SimInjectFailure(L"QZUnregisterVolumeCallback", -1, SIM_QZ_NO_RESPONSE, 1));
+        Choose(IDC_MICTEST_MICROPHONE, 1);
+        ASSERT_EQ(75, SliderPosition(IDC_MICTEST_VOLUME));
+        ASSERT_TRUE(SimSetEndpointAudio(kMic1, L"volume", 0.4f));
+        Settle();
+        EXPECT_EQ(75, SliderPosition(IDC_MICTEST_VOLUME)) << "the microphone chosen before is not shown";
+
+        Close();
+        ASSERT_TRUE(SimInjectFailure(L"QZUnregisterVolumeCallback", -1, SIM_QZ_NO_RESPONSE, 1));
+        page.Destroy(posts.get());
+    }
+    ASSERT_TRUE(SimSetEndpointAudio(kMic1, L"volume", 0.5f));
+    ASSERT_TRUE(SimSetEndpointAudio(kMic2, L"volume", 0.6f));
+    Settle();
+    EXPECT_EQ(0, posts.Count()) << "posts through the page that is gone";
+    KeptByTheLibrary(2);
 }
 
 } // namespace
