@@ -114,6 +114,10 @@ BOOL __cdecl SimGetEndpointAudio(const wchar_t* endpoint, const wchar_t* key, fl
 // Volume and mute handles not closed; callback registrations not unregistered.
 LONG __cdecl SimEndpointHandles(void);
 LONG __cdecl SimEndpointCallbacks(void);
+// The library lets go of every callback registration it still holds (those whose unregister
+// it refused, which it would otherwise keep calling), as a library unloaded would; returns
+// how many there were.
+LONG __cdecl SimDropEndpointCallbacks(void);
 // Whether the input endpoint is monitored through the output.
 BOOL __cdecl SimInputMonitorActive(const wchar_t* input, const wchar_t* output);
 // Starts (on TRUE, with parameter 0) or stops the monitoring of the input endpoint through

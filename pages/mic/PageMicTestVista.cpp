@@ -340,19 +340,21 @@ void CPageMicTestVista::OnToggleClicked()
     if (!m_hostEndpoint)
         return;
     // While the microphone is heard through the speakers its own output is muted; the mute
-    // it had is kept per microphone and comes back afterwards.
+    // it had is kept per microphone and comes back afterwards. A mute that has not come back
+    // stays saved: a start then mutes again without saving the mute monitoring left.
     const CRegApi registry(HKEY_CURRENT_USER);
     const CString key = MixerSettingsKey();
-    const CString value = CString(kSavedMutePrefix) + m_micId;
     const BOOL starting = m_bMonitoring;
-    BOOL muted = FALSE;
     if (starting) {
-        QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, &muted);
-        registry.WriteDword(key, value, muted ? 1 : 0);
+        if (!m_savedMutes.count(m_micId)) {
+            BOOL muted = FALSE;
+            QZGetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, &muted);
+            registry.WriteDword(key, CString(kSavedMutePrefix) + m_micId, muted ? 1 : 0);
+            m_savedMutes.insert(m_micId);
+        }
         QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, TRUE, &CPageMicTest::kMuteContext);
     } else {
-        DWORD saved = registry.ReadDword(key, value, 0);
-        QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, saved != 0 ? TRUE : FALSE, &CPageMicTest::kMuteContext);
+        GiveSavedMuteBack(registry, key, m_micId);
     }
     if (InputEndpointMonitor().Switch(m_bMonitoring, m_micId, m_renderId))
         return;
@@ -360,7 +362,17 @@ void CPageMicTestVista::OnToggleClicked()
     // A start that did not happen gives the output its mute back; left muted, the next
     // start would keep that mute as the one to restore, and the one it had would be lost.
     if (starting && !m_bMonitoring)
-        QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(m_micId, muted, &CPageMicTest::kMuteContext);
+        GiveSavedMuteBack(registry, key, m_micId);
+}
+
+BOOL CPageMicTestVista::GiveSavedMuteBack(const CRegApi& registry, const CString& key, LPCWSTR id)
+{
+    const DWORD saved = registry.ReadDword(key, CString(kSavedMutePrefix) + id, 0);
+    if (QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(id, saved != 0 ? TRUE : FALSE, &CPageMicTest::kMuteContext) !=
+        QZAUDENDPOINTRESULT_OK)
+        return FALSE;
+    m_savedMutes.erase(id);
+    return TRUE;
 }
 
 BOOL CPageMicTestVista::StopAllMonitoring()
@@ -377,14 +389,15 @@ BOOL CPageMicTestVista::StopAllMonitoring()
             all = FALSE;  // whether that microphone is monitored cannot be told
             continue;
         }
-        if (!active)
+        if (!active) {
+            // A mute that an earlier stop could not give back is given back now.
+            if (m_savedMutes.count(id) && !GiveSavedMuteBack(registry, key, id))
+                all = FALSE;
             continue;
+        }
         // Its mute first: a microphone that cannot have its mute back stays monitored, so that
         // the next stop gives it back.
-        DWORD saved = registry.ReadDword(key, CString(kSavedMutePrefix) + id, 0);
-        if (QZSetMuteForTheOutputVolumeOfAudioInputEndpoint(id, saved != 0 ? TRUE : FALSE, &CPageMicTest::kMuteContext) !=
-                QZAUDENDPOINTRESULT_OK ||
-            !monitor.Switch(FALSE, id, m_renderId))
+        if (!GiveSavedMuteBack(registry, key, id) || !monitor.Switch(FALSE, id, m_renderId))
             all = FALSE;
     }
     if (m_currentMic)

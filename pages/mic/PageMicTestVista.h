@@ -13,6 +13,9 @@
 #include <windows.h>
 #include <mmdeviceapi.h>
 
+#include <set>
+#include <string>
+
 #include "afxwin.h"
 #include "device/libs/QZAudEpApi.h"
 #include "device/libs/QZAudEpHandle.h"
@@ -20,6 +23,7 @@
 #include "pages/common/CallbackCookie.h"
 
 class CCallbackWndMicTestVista;
+class CRegApi;
 
 class CPageMicTestVista : public CPropertyPage {
     DECLARE_DYNCREATE(CPageMicTestVista)
@@ -77,6 +81,7 @@ private:
     void RefreshMonitorState();
     void SetToggleCaption();
     CString MixerSettingsKey() const;
+    BOOL GiveSavedMuteBack(const CRegApi& registry, const CString& key, LPCWSTR id);
 
     CSliderCtrl m_volume;
     CComboBox m_microphones;
@@ -94,6 +99,9 @@ private:
     CQZAudEpHandle m_muteChangeCallback;
     CCallbackCookie m_callbackCookie;  // the context of the callbacks registered last
     int m_volumePercent = 0;
+    // The microphones whose saved output mute is still to come back: a start does not save
+    // over it, and every stop tries again.
+    std::set<std::wstring> m_savedMutes;
     CStringArray m_micNames;
     CPtrArray m_micEndpoints;  // IUnknown*, one reference each
     CCallbackWndMicTestVista* m_pCallbackWnd = nullptr;

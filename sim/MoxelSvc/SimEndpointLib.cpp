@@ -80,13 +80,30 @@ struct EndpointLibModel {
         return 0;
     }
 
+    LONG DropCallbacks()
+    {
+        LONG count = 0;
+        for (auto it = handles.begin(); it != handles.end();) {
+            if (IsCallback(*it->second)) {
+                it = handles.erase(it);
+                ++count;
+            } else {
+                ++it;
+            }
+        }
+        return count;
+    }
+
+    static bool IsCallback(const LibraryHandle& handle)
+    {
+        return handle.kind == HandleKind::VolumeCallback || handle.kind == HandleKind::ControlChangeCallback;
+    }
+
     LONG Count(bool callbacks) const
     {
         LONG count = 0;
         for (const auto& entry : handles) {
-            bool callback =
-                entry.second->kind == HandleKind::VolumeCallback || entry.second->kind == HandleKind::ControlChangeCallback;
-            if (callback == callbacks)
+            if (IsCallback(*entry.second) == callbacks)
                 ++count;
         }
         return count;
@@ -578,6 +595,12 @@ extern "C" LONG __cdecl SimEndpointCallbacks(void)
 {
     ModelLock lock;
     return Library().Count(true);
+}
+
+extern "C" LONG __cdecl SimDropEndpointCallbacks(void)
+{
+    ModelLock lock;
+    return Library().DropCallbacks();
 }
 
 extern "C" BOOL __cdecl SimInputMonitorActive(const wchar_t* input, const wchar_t* output)

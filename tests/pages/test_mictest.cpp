@@ -218,9 +218,6 @@ protected:
     }
 
     std::wstring MixerKey() const { return std::wstring(kMixerSettings) + L"\\PCI2b"; }
-    // Registrations the library kept when it refused their unregister: the library's, not
-    // the page's.
-    void KeptByTheLibrary(LONG callbacks) { m_endpointCallbacks += callbacks; }
 
     CComRef<IUnknown> m_target;
 
@@ -661,7 +658,7 @@ TEST_F(MicTestPage, ACallbackTheLibraryKeptReachesNoPageThatIsGone)
     ASSERT_TRUE(SimSetEndpointAudio(kCapture, L"outmute", 1.0f));
     Settle();
     EXPECT_EQ(0, posts.Count()) << "posts through the page that is gone";
-    KeptByTheLibrary(2);
+    EXPECT_EQ(2, SimDropEndpointCallbacks()) << "the registrations the library kept";
 }
 
 TEST_F(MicTestPage, TheMixerSettingsKeyCarriesTheBusTag)

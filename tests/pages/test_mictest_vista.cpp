@@ -98,9 +98,6 @@ protected:
         ASSERT_TRUE(SimReset());
         ClearSettings();
     }
-    // Registrations the library kept when it refused their unregister: the library's, not
-    // the page's.
-    void KeptByTheLibrary(LONG callbacks) { m_callbacks += callbacks; }
 
 private:
     LONG m_handles = 0;
@@ -251,6 +248,36 @@ TEST_F(MicTestVistaPage, AStopThatCannotGiveTheMuteBackSaysSoAndTheNextOneDoes)
     }
 }
 
+// A click that stops the monitoring but cannot give the mute back keeps the saved mute in
+// force: a later start does not save the mute that monitoring left over it, and the next
+// stop, or the page's close, gives the user's own back.
+TEST_F(MicTestVistaPage, AMuteThatDidNotComeBackStaysSavedForTheNextStop)
+{
+    for (bool again : {true, false}) {
+        SCOPED_TRACE(again ? "started and stopped again" : "the page closed");
+        CPageMicTestVista page;
+        ASSERT_NE(nullptr, ShowPage(page, Descriptions(L"Front Mic", L"value=\"Line Mic\""),
+                                    L"epaudio {sim}.mic1 outmute=0\n"));
+        Click(IDC_MICTEST_MONITOR);
+        ASSERT_EQ(1.0f, Audio(kMic1, L"outmute"));
+        ASSERT_TRUE(SimInjectFailure(L"QZSetMuteForTheOutputVolumeOfAudioInputEndpoint", -1, SIM_QZ_NO_RESPONSE, 1));
+        Click(IDC_MICTEST_MONITOR);
+        ASSERT_FALSE(SimInputMonitorActive(kMic1, kRender));
+        ASSERT_EQ(1.0f, Audio(kMic1, L"outmute")) << "the mute did not come back";
+        if (again) {
+            Click(IDC_MICTEST_MONITOR);
+            EXPECT_TRUE(SimInputMonitorActive(kMic1, kRender));
+            Click(IDC_MICTEST_MONITOR);
+        } else {
+            Close();
+            page.Uninit();
+        }
+        EXPECT_FALSE(SimInputMonitorActive(kMic1, kRender));
+        EXPECT_EQ(0.0f, Audio(kMic1, L"outmute")) << "the user's own mute is back";
+        Finish(page);
+    }
+}
+
 TEST_F(MicTestVistaPage, AFailedSwitchShowsWhatTheLibrarySays)
 {
     CPageMicTestVista page;
@@ -293,7 +320,7 @@ TEST_F(MicTestVistaPage, ACallbackTheLibraryKeptReachesNoPageThatIsGone)
     ASSERT_TRUE(SimSetEndpointAudio(kMic2, L"volume", 0.6f));
     Settle();
     EXPECT_EQ(0, posts.Count()) << "posts through the page that is gone";
-    KeptByTheLibrary(2);
+    EXPECT_EQ(2, SimDropEndpointCallbacks()) << "the registrations the library kept";
 }
 
 } // namespace
