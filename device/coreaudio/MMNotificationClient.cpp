@@ -39,14 +39,14 @@ CMMNotificationClient::~CMMNotificationClient() = default;
 void CMMNotificationClient::ResizeRings(int ringSize)
 {
     const size_t size = static_cast<size_t>(ringSize < 1 ? 1 : ringSize);
-    if (size > m_tableSize) {
+    // A ring larger than the slots made: new slots, and a table of them all.
+    if (size > m_slots.size()) {
         while (m_slots.size() < size)
             m_slots.push_back(std::make_unique<Slot>());
         std::unique_ptr<Slot*[]> table(new Slot*[size]);
         for (size_t i = 0; i < size; ++i)
             table[i] = m_slots[i].get();
         m_tables.push_back(std::move(table));
-        m_tableSize = size;
         InterlockedExchangePointer(&m_table, m_tables.back().get());
     }
     InterlockedExchange(&m_ringSize, static_cast<LONG>(size));

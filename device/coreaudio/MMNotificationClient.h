@@ -102,8 +102,8 @@ private:
     // before. Earlier tables stay for a notification that read one just before it was
     // replaced.
     std::vector<std::unique_ptr<Slot*[]>> m_tables;
-    size_t m_tableSize = 0;
-    std::vector<std::unique_ptr<Slot>> m_slots;  // owner of every slot
+    // Owner of every slot; the table in use lists them all.
+    std::vector<std::unique_ptr<Slot>> m_slots;
     LONG m_stringPosition = 0;
     LONG m_keyPosition = 0;
 };

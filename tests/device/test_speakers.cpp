@@ -361,12 +361,8 @@ TEST_F(SpeakerListTest, AListLongerThanAnyDevicesIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SimReset());
-        std::wstring feature = L"speakersex mode0=stereo mode1=headphones";
+        std::wstring feature = c.onDevice ? L"speakers mode0=stereo" : L"speakersex mode0=stereo mode1=headphones";
         if (c.count)
-            feature += std::wstring(L" count=") + c.count;
-        if (c.onDevice)
-            feature = L"speakers mode0=stereo";
-        if (c.onDevice && c.count)
             feature += std::wstring(L" count=") + c.count;
         Load(Scenario(feature, c.onDevice).c_str());
         {

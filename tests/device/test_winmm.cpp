@@ -725,21 +725,20 @@ TEST_F(WinmmTest, AMixerOfFullNamesFillsItsFieldsAndASelectorMayMiscount)
           L"waveout mx\n"
           L"wavein mx name=\"" + device32 + L"\"\n")
              .c_str());
-    auto field = [](const WCHAR* text, size_t size) { return std::wstring(text, wcsnlen(text, size)); };
     MIXERCAPSW caps{};
     ASSERT_EQ(MMSYSERR_NOERROR, Winmm().mixerGetDevCapsW(0, &caps, sizeof(caps)));
-    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), field(caps.szPname, MAXPNAMELEN));
+    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), WinmmName(caps.szPname));
     WAVEOUTCAPSW out{};
     ASSERT_EQ(MMSYSERR_NOERROR, Winmm().waveOutGetDevCapsW(0, &out, sizeof(out)));
-    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), field(out.szPname, MAXPNAMELEN));
+    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), WinmmName(out.szPname));
     WAVEINCAPSW in{};
     ASSERT_EQ(MMSYSERR_NOERROR, Winmm().waveInGetDevCapsW(0, &in, sizeof(in)));
-    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), field(in.szPname, MAXPNAMELEN));
+    EXPECT_EQ(device32.substr(0, MAXPNAMELEN), WinmmName(in.szPname));
 
     MIXERLINEW line;
     ASSERT_EQ(MMSYSERR_NOERROR, LineInfo(0, MIXER_GETLINEINFOF_LINEID, [](MIXERLINEW& l) { l.dwLineID = 0x31; }, &line));
-    EXPECT_EQ(line64.substr(0, MIXER_LONG_NAME_CHARS), field(line.szName, MIXER_LONG_NAME_CHARS));
-    EXPECT_EQ(line64.substr(0, MIXER_SHORT_NAME_CHARS), field(line.szShortName, MIXER_SHORT_NAME_CHARS));
+    EXPECT_EQ(line64.substr(0, MIXER_LONG_NAME_CHARS), WinmmName(line.szName));
+    EXPECT_EQ(line64.substr(0, MIXER_SHORT_NAME_CHARS), WinmmName(line.szShortName));
     ASSERT_EQ(MMSYSERR_NOERROR, LineInfo(0, MIXER_GETLINEINFOF_LINEID, [](MIXERLINEW& l) { l.dwLineID = 0x32; }, &line));
     EXPECT_EQ("Mic", Text(line.szName)) << "a shorter name keeps its NUL";
 
@@ -747,11 +746,11 @@ TEST_F(WinmmTest, AMixerOfFullNamesFillsItsFieldsAndASelectorMayMiscount)
     ASSERT_EQ(MMSYSERR_NOERROR, ControlByType(MixerId(0), MIXER_OBJECTF_MIXER, 0xFFFF0001, MIXERCONTROL_CONTROLTYPE_MUX,
                                               &selector));
     EXPECT_EQ(0x7FFFFFFFu, selector.cMultipleItems) << "the count the driver claims";
-    EXPECT_EQ(control64.substr(0, MIXER_LONG_NAME_CHARS), field(selector.szName, MIXER_LONG_NAME_CHARS));
+    EXPECT_EQ(control64.substr(0, MIXER_LONG_NAME_CHARS), WinmmName(selector.szName));
     MIXERCONTROLDETAILS_LISTTEXTW texts[2] = {};
     MIXERCONTROLDETAILS details = Details(8, 1, 2, texts, sizeof(MIXERCONTROLDETAILS_LISTTEXTW));
     ASSERT_EQ(MMSYSERR_NOERROR, Winmm().mixerGetControlDetailsW(MixerId(0), &details, MIXER_GETCONTROLDETAILSF_LISTTEXT));
-    EXPECT_EQ(line64.substr(0, MIXER_LONG_NAME_CHARS), field(texts[0].szName, MIXER_LONG_NAME_CHARS));
+    EXPECT_EQ(line64.substr(0, MIXER_LONG_NAME_CHARS), WinmmName(texts[0].szName));
     EXPECT_EQ(0x32u, texts[1].dwParam1) << "the next item follows the first's full name";
     EXPECT_EQ("Mic", Text(texts[1].szName));
 }
