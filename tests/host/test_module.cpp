@@ -15,6 +15,7 @@
 #include "host/pagehost.h"
 #include "resources/resource.h"
 #include "sim/MoxelSim.h"
+#include "tests/common/WindowText.h"
 #include "tools/ProcAddress.h"
 
 namespace {
@@ -333,9 +334,7 @@ struct OtherDialog {
 BOOL CALLBACK FindOtherDialog(HWND wnd, LPARAM search)
 {
     auto* other = reinterpret_cast<OtherDialog*>(search);
-    wchar_t cls[16] = {};
-    GetClassNameW(wnd, cls, 16);
-    if (wnd != other->sheet && IsWindowVisible(wnd) && wcscmp(cls, L"#32770") == 0) {
+    if (wnd != other->sheet && IsWindowVisible(wnd) && ClassOf(wnd) == L"#32770") {
         other->found = wnd;
         return FALSE;
     }
@@ -354,14 +353,6 @@ void EndTheTest(const char* what)
     std::fprintf(stderr, "%s; the test ends here.\n", what);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
-}
-
-std::wstring TextOf(HWND wnd)
-{
-    wchar_t text[256] = {};
-    if (wnd)
-        GetWindowTextW(wnd, text, 256);
-    return text;
 }
 
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD)
