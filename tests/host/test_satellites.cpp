@@ -141,8 +141,7 @@ std::vector<std::wstring> StringRange(const Satellite& satellite)
 // Every text that an encoder page shows for the result of an encoding switch.
 std::vector<std::wstring> EncoderResults(const Satellite& satellite, EncoderStatusPage page)
 {
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(satellite.Module());
+    CResourceScope resources(satellite.Module());
     std::vector<std::wstring> texts;
     for (DWORD code = 0; code <= 1001; ++code) {
         CString text;
@@ -150,7 +149,6 @@ std::vector<std::wstring> EncoderResults(const Satellite& satellite, EncoderStat
             std::find(texts.begin(), texts.end(), text.GetString()) == texts.end())
             texts.push_back(text.GetString());
     }
-    AfxSetResourceHandle(previous);
     return texts;
 }
 
@@ -168,11 +166,9 @@ std::vector<std::wstring> DDLStatus(const Satellite& satellite)
 template <UINT First, UINT Second, UINT NoEndpoint>
 std::vector<std::wstring> OutputStatus(const Satellite& satellite)
 {
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(satellite.Module());
+    CResourceScope resources(satellite.Module());
     const CString whole =
         EncoderStatusTextFor({First, Second, NoEndpoint}, L"Digital Output (High Definition Audio Device)");
-    AfxSetResourceHandle(previous);
     return {satellite.String(First), satellite.String(NoEndpoint), whole.GetString()};
 }
 
