@@ -11,21 +11,15 @@
 #include <vector>
 
 #include "CountedUnknown.h"
+#include "SatelliteFiles.h"
 #include "host/UILanguage.h"
 #include "host/pagehost.h"
 #include "resources/resource.h"
 #include "sim/MoxelSim.h"
+#include "tests/common/WindowText.h"
 #include "tools/ProcAddress.h"
 
 namespace {
-
-std::wstring BinFolder()
-{
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    PathRemoveFileSpecW(path);
-    return path;
-}
 
 // Removes folder with everything in it; false when it stays (a module loaded from it is
 // still loaded).
@@ -333,9 +327,7 @@ struct OtherDialog {
 BOOL CALLBACK FindOtherDialog(HWND wnd, LPARAM search)
 {
     auto* other = reinterpret_cast<OtherDialog*>(search);
-    wchar_t cls[16] = {};
-    GetClassNameW(wnd, cls, 16);
-    if (wnd != other->sheet && IsWindowVisible(wnd) && wcscmp(cls, L"#32770") == 0) {
+    if (wnd != other->sheet && IsWindowVisible(wnd) && ClassOf(wnd) == L"#32770") {
         other->found = wnd;
         return FALSE;
     }
@@ -354,14 +346,6 @@ void EndTheTest(const char* what)
     std::fprintf(stderr, "%s; the test ends here.\n", what);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
-}
-
-std::wstring TextOf(HWND wnd)
-{
-    wchar_t text[256] = {};
-    if (wnd)
-        GetWindowTextW(wnd, text, 256);
-    return text;
 }
 
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD)
@@ -506,46 +490,6 @@ TEST_F(LoadedModule, WithoutTheSatelliteOfItsLanguageItStartsInEnglishFromVersio
     Unload();
 }
 
-// The texts of the English satellite beside the tests: what pages built in English show.
-class EnglishTexts {
-public:
-    EnglishTexts()
-        : m_satellite(LoadLibraryExW((BinFolder() + L"\\en-US\\Quennet.dll.mui").c_str(), nullptr,
-                                     LOAD_LIBRARY_AS_DATAFILE))
-    {
-    }
-    ~EnglishTexts()
-    {
-        if (m_satellite)
-            FreeLibrary(m_satellite);
-    }
-    std::wstring String(UINT id) const
-    {
-        wchar_t text[256] = {};
-        LoadStringW(m_satellite, id, text, 256);
-        return text;
-    }
-    // The caption of a dialog template, as the dialog shows it.
-    std::wstring Caption(UINT templateId) const
-    {
-        HRSRC found = FindResourceW(m_satellite, MAKEINTRESOURCEW(templateId), RT_DIALOG);
-        HGLOBAL loaded = found ? LoadResource(m_satellite, found) : nullptr;
-        if (!loaded)
-            return L"(no template)";
-        HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                                 static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)), nullptr,
-                                                 Ignore, 0);
-        std::wstring caption = TextOf(dialog);
-        if (dialog)
-            DestroyWindow(dialog);
-        return caption;
-    }
-
-private:
-    static INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-    HMODULE m_satellite;
-};
-
 // On the sheet: the note of the bit-matched playback page (the first tab), then the decoder
 // page's button that opens its map-mode dialog.
 std::wstring g_note;
@@ -564,7 +508,15 @@ void ReadTheNoteAndOpenTheMapDialog(HWND sheet)
 // resources, which hold no texts).
 TEST_F(LoadedModule, LivePagesStayInTheLanguageTheyWereBuiltIn)
 {
-    EnglishTexts english;
+    // What pages built in English show.
+    Satellite english(1033);
+    ASSERT_NE(nullptr, english.Module());
+    std::wstring mapCaption;
+    {
+        const Dialog map(english.Module(), IDD_DECODER_SMAP);
+        ASSERT_NE(nullptr, map.Window()) << "the English template of the map-mode dialog";
+        mapCaption = TextOf(map.Window());
+    }
     struct Case {
         const char* name;
         std::vector<std::wstring> cultures;
@@ -580,7 +532,7 @@ TEST_F(LoadedModule, LivePagesStayInTheLanguageTheyWereBuiltIn)
         EXPECT_TRUE(seen.sheet) << c.name;
         EXPECT_EQ(english.String(IDS_SHEET_OK), seen.okText) << c.name;
         EXPECT_EQ(english.String(IDS_EXACTBIT_DEVICE), g_note) << c.name;
-        EXPECT_EQ(english.Caption(IDD_DECODER_SMAP), seen.opened) << c.name << ": the page's own dialog";
+        EXPECT_EQ(mapCaption, seen.opened) << c.name << ": the page's own dialog";
         unInit();
         Unload();
     }

@@ -19,108 +19,9 @@
 #include "resources/resource.h"
 #include "tests/common/WindowText.h"
 #include "Cultures.h"
+#include "SatelliteFiles.h"
 
 namespace {
-
-std::wstring BinFolder()
-{
-    WCHAR path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-// One culture's satellite, loaded as the module loads it.
-class Satellite {
-public:
-    explicit Satellite(LANGID language)
-    {
-        CUILanguage::LoadSatellite(language, &m_module, BinFolder().c_str());
-    }
-    ~Satellite()
-    {
-        if (m_module)
-            CUILanguage::FreeSatellite(m_module);
-    }
-    HMODULE Module() const { return m_module; }
-
-    std::vector<WORD> Ids(LPCWSTR type) const
-    {
-        std::vector<WORD> ids;
-        EnumResourceNamesW(m_module, type, AddId, reinterpret_cast<LONG_PTR>(&ids));
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-
-    // Every string by id; a string block holds ids (block - 1) * 16 to (block - 1) * 16 + 15.
-    std::map<UINT, std::wstring> Strings() const
-    {
-        std::map<UINT, std::wstring> strings;
-        for (WORD block : Ids(RT_STRING))
-            for (UINT id = (block - 1u) * 16; id < block * 16u; ++id) {
-                LPCWSTR text = nullptr;
-                int length = LoadStringW(m_module, id, reinterpret_cast<LPWSTR>(&text), 0);
-                if (length > 0)
-                    strings[id] = std::wstring(text, length);
-            }
-        return strings;
-    }
-
-    std::wstring String(UINT id) const
-    {
-        LPCWSTR text = nullptr;
-        int length = LoadStringW(m_module, id, reinterpret_cast<LPWSTR>(&text), 0);
-        return std::wstring(text ? text : L"", std::max(length, 0));
-    }
-
-private:
-    static BOOL CALLBACK AddId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR ids)
-    {
-        if (IS_INTRESOURCE(name))
-            reinterpret_cast<std::vector<WORD>*>(ids)->push_back(LOWORD(name));
-        return TRUE;
-    }
-
-    HMODULE m_module = nullptr;
-};
-
-// A template made into a window, hidden, under a hidden top-level owner (page templates are
-// child windows).
-class Dialog {
-public:
-    Dialog(HMODULE module, WORD id)
-    {
-        m_owner = CreateWindowExW(0, L"Static", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
-        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-        if (loaded)
-            m_window = CreateDialogIndirectParamW(
-                GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)),
-                m_owner, Ignore, 0);
-    }
-    ~Dialog()
-    {
-        if (m_window)
-            DestroyWindow(m_window);
-        DestroyWindow(m_owner);
-    }
-    HWND Window() const { return m_window; }
-
-    std::vector<HWND> Controls() const
-    {
-        std::vector<HWND> controls;
-        for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            controls.push_back(child);
-        return controls;
-    }
-
-private:
-    static INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-    HWND m_owner = nullptr;
-    HWND m_window = nullptr;
-};
 
 // The control ids and classes of a template, in their order.
 std::vector<std::wstring> Layout(HMODULE module, WORD id)
@@ -240,8 +141,7 @@ std::vector<std::wstring> StringRange(const Satellite& satellite)
 // Every text that an encoder page shows for the result of an encoding switch.
 std::vector<std::wstring> EncoderResults(const Satellite& satellite, EncoderStatusPage page)
 {
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(satellite.Module());
+    CResourceScope resources(satellite.Module());
     std::vector<std::wstring> texts;
     for (DWORD code = 0; code <= 1001; ++code) {
         CString text;
@@ -249,7 +149,6 @@ std::vector<std::wstring> EncoderResults(const Satellite& satellite, EncoderStat
             std::find(texts.begin(), texts.end(), text.GetString()) == texts.end())
             texts.push_back(text.GetString());
     }
-    AfxSetResourceHandle(previous);
     return texts;
 }
 
@@ -267,11 +166,9 @@ std::vector<std::wstring> DDLStatus(const Satellite& satellite)
 template <UINT First, UINT Second, UINT NoEndpoint>
 std::vector<std::wstring> OutputStatus(const Satellite& satellite)
 {
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(satellite.Module());
+    CResourceScope resources(satellite.Module());
     const CString whole =
         EncoderStatusTextFor({First, Second, NoEndpoint}, L"Digital Output (High Definition Audio Device)");
-    AfxSetResourceHandle(previous);
     return {satellite.String(First), satellite.String(NoEndpoint), whole.GetString()};
 }
 
