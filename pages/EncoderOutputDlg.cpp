@@ -3,6 +3,7 @@
 #include "device/coreaudio/EndpointProperty.h"
 #include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
+#include "pages/common/ModelessDialog.h"
 
 BEGIN_MESSAGE_MAP(CEncoderOutputDlg, CDialog)
     ON_WM_DESTROY()
@@ -56,12 +57,7 @@ BOOL CEncoderOutputDlg::Init(IUnknown* device, IUnknown* endpoint, CEncoder* enc
 
 BOOL CEncoderOutputDlg::Open(CWnd* parent)
 {
-    if (m_hWnd)
-        DestroyWindow();
-    if (!Create(m_kind.templateId, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
+    return OpenModeless(*this, m_kind.templateId, parent);
 }
 
 BOOL CEncoderOutputDlg::GetSelection(DWORD* selection)
