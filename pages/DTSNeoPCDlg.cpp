@@ -10,6 +10,7 @@
 #include "device/moxel/MoxelTHX.h"
 #include "host/Launchers.h"
 #include "pages/common/Logo.h"
+#include "pages/common/ModelessDialog.h"
 #include "resources/resource.h"
 
 namespace {
@@ -137,12 +138,7 @@ BOOL CDTSNeoPCDlg::Init(IUnknown* device, IUnknown* endpoint)
 
 BOOL CDTSNeoPCDlg::Open(CWnd* parent)
 {
-    if (m_hWnd)
-        DestroyWindow();
-    if (!Create(IDD_DTS_NEOPC, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
+    return OpenModeless(*this, IDD_DTS_NEOPC, parent);
 }
 
 void CDTSNeoPCDlg::DoDataExchange(CDataExchange* dx)

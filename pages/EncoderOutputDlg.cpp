@@ -3,6 +3,7 @@
 #include "device/coreaudio/EndpointProperty.h"
 #include "pages/common/EncodingOutputs.h"
 #include "pages/common/Logo.h"
+#include "pages/common/ModelessDialog.h"
 
 BEGIN_MESSAGE_MAP(CEncoderOutputDlg, CDialog)
     ON_WM_DESTROY()
@@ -56,12 +57,7 @@ BOOL CEncoderOutputDlg::Init(IUnknown* device, IUnknown* endpoint, CEncoder* enc
 
 BOOL CEncoderOutputDlg::Open(CWnd* parent)
 {
-    if (m_hWnd)
-        DestroyWindow();
-    if (!Create(m_kind.templateId, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
+    return OpenModeless(*this, m_kind.templateId, parent);
 }
 
 BOOL CEncoderOutputDlg::GetSelection(DWORD* selection)
@@ -98,15 +94,14 @@ BOOL CEncoderOutputDlg::OnInitDialog()
 
 BOOL CEncoderOutputDlg::DestroyWindow()
 {
-    m_notifications.Stop();
     DestroyCallbackWnd(m_pCallbackWnd);
     return CDialog::DestroyWindow();
 }
 
 void CEncoderOutputDlg::OnDestroy()
 {
-    // The window may also go with the sheet, without DestroyWindow: its notification
-    // client goes with it, so that the next window registers one of its own.
+    // The notification client goes with the window, however it goes (with the sheet too,
+    // without DestroyWindow), so that the next window registers one of its own.
     m_notifications.Stop();
     // The logo goes with the window that shows it; the next window loads its own.
     m_logoBitmap.DeleteObject();

@@ -70,7 +70,7 @@ public:
     // context.
     static HRESULT WINAPI OnDeviceEvent(DWORD eventId, DWORD code, DWORD value, void* context);
 
-    // Unregisters the notification client and destroys the hidden window with the dialog's.
+    // Destroys the hidden window with the dialog's, whose notification client goes with it.
     BOOL DestroyWindow() override;
     // Shows the logo without Core Audio, refreshes, and when that worked registers the
     // notification client and creates the hidden window. TRUE.

@@ -138,16 +138,10 @@ BOOL CPPEncodeDDL::OnInitDialog()
     return TRUE;
 }
 
-BOOL CPPEncodeDDL::DestroyWindow()
-{
-    m_notifications.Stop();
-    return CPropertyPage::DestroyWindow();
-}
-
 void CPPEncodeDDL::OnDestroy()
 {
-    // The window may also go with the sheet, without DestroyWindow: its notification
-    // client goes with it, so that the next window registers one of its own.
+    // The notification client goes with the window, however it goes (with the sheet too,
+    // without DestroyWindow), so that the next window registers one of its own.
     m_notifications.Stop();
     // The logo goes with the window that shows it; the next window loads its own.
     m_logoBitmap.DeleteObject();

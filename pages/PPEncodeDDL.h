@@ -55,9 +55,6 @@ public:
     // show none).
     void ShowStatus(DWORD code);
 
-    // Unregisters the notification client, then destroys the window; the hidden window
-    // stays until the page is deleted.
-    BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;
     // Both destroy the page's window.
     void OnOK() override;
@@ -92,6 +89,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    // The window's notification client and logo go with it, however it goes; the hidden
+    // window stays until the page is deleted.
     afx_msg void OnDestroy();
     afx_msg void OnEnable();
     afx_msg void OnOutputSelChange();

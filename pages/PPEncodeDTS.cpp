@@ -191,7 +191,6 @@ BOOL CPPEncodeDTS::OnInitDialog()
 
 BOOL CPPEncodeDTS::DestroyWindow()
 {
-    m_notifications.Stop();
     for (CDialog* dialog : {static_cast<CDialog*>(m_pNeoPCDlg.get()), static_cast<CDialog*>(m_pChooser.get())})
         if (dialog && dialog->GetSafeHwnd())
             dialog->DestroyWindow();
@@ -202,8 +201,8 @@ BOOL CPPEncodeDTS::DestroyWindow()
 
 void CPPEncodeDTS::OnDestroy()
 {
-    // The window may also go with the sheet, without DestroyWindow: its notification
-    // client goes with it, so that the next window registers one of its own.
+    // The notification client goes with the window, however it goes (with the sheet too,
+    // without DestroyWindow), so that the next window registers one of its own.
     m_notifications.Stop();
     // The logo goes with the window that shows it; the next window loads its own.
     m_logoBitmap.DeleteObject();

@@ -59,8 +59,8 @@ public:
     // WM_DTSI_OUTPUT_CHANGED; S_OK. E_FAIL without a context.
     static HRESULT WINAPI OnDeviceEvent(DWORD eventId, DWORD code, DWORD value, void* context);
 
-    // Unregisters the notification client and deletes both dialogs (the next window makes
-    // them again), then destroys the window; the hidden window stays until the page is
+    // Deletes both dialogs (the next window makes them again), then destroys the window,
+    // whose notification client goes with it; the hidden window stays until the page is
     // deleted.
     BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;

@@ -145,7 +145,6 @@ void CPPEncoder::CloseDialogs()
 
 BOOL CPPEncoder::DestroyWindow()
 {
-    m_notifications.Stop();
     CloseDialogs();
     m_pDDLDlg.reset();
     m_pNeoPCDlg.reset();
@@ -155,8 +154,8 @@ BOOL CPPEncoder::DestroyWindow()
 
 void CPPEncoder::OnDestroy()
 {
-    // The window may also go with the sheet, without DestroyWindow: its notification
-    // client goes with it, so that the next window registers one of its own.
+    // The notification client goes with the window, however it goes (with the sheet too,
+    // without DestroyWindow), so that the next window registers one of its own.
     m_notifications.Stop();
     // The logos go with the window that shows them; the next window loads its own.
     m_ddlLogoBitmap.DeleteObject();

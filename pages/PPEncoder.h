@@ -65,9 +65,9 @@ public:
     void ShowDolbyLogoInfo();
     void ShowDTSLogoInfo();
 
-    // Unregisters the notification client and deletes the three dialogs (the next window
-    // makes them again), then destroys the window; the hidden window stays until the page
-    // is deleted.
+    // Deletes the three dialogs (the next window makes them again), then destroys the
+    // window, whose notification client goes with it; the hidden window stays until the
+    // page is deleted.
     BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;
     // Both destroy the page's window.

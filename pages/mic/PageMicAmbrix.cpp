@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CPageMicAmbrix, CPropertyPage)
     ON_MESSAGE(WM_AMBRIX_CHANGED, OnAmbrixChanged)
     ON_WM_HSCROLL()
     ON_BN_CLICKED(IDC_AMBRIX_ON, OnSwitchClicked)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPageMicAmbrix::CPageMicAmbrix() : CPropertyPage(IDD_MIC_AMBRIX)
@@ -49,8 +50,7 @@ BOOL CPageMicAmbrix::Init(IUnknown* device, IUnknown* endpoint)
 void CPageMicAmbrix::Uninit()
 {
     m_bAttached = FALSE;
-    m_reverb.Unadvise(m_dwCookie);
-    m_dwCookie = 0;
+    m_advises.UnadviseAll();
     m_reverb.Detach();
 }
 
@@ -90,8 +90,14 @@ BOOL CPageMicAmbrix::OnInitDialog()
         m_level.EnableWindow(FALSE);
     }
 
-    m_dwCookie = m_reverb.Advise(&CPageMicAmbrix::DeviceEventCallback, this);
+    m_advises.Advise(m_reverb, &CPageMicAmbrix::DeviceEventCallback, this);
     return TRUE;
+}
+
+void CPageMicAmbrix::OnDestroy()
+{
+    m_advises.UnadviseAll();
+    CPropertyPage::OnDestroy();
 }
 
 void CPageMicAmbrix::UpdateControls()

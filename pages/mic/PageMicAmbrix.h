@@ -9,6 +9,7 @@
 
 #include "afxwin.h"
 #include "device/moxel/MoxelAmbrix.h"
+#include "pages/common/WindowAdvises.h"
 
 class CPageMicAmbrix : public CPropertyPage {
     DECLARE_DYNCREATE(CPageMicAmbrix)
@@ -39,6 +40,8 @@ protected:
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnSwitchClicked();
     afx_msg LRESULT OnAmbrixChanged(WPARAM code, LPARAM value);
+    // The window's callback goes with it.
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -47,7 +50,7 @@ private:
 
     BOOL m_bAttached = FALSE;
     CMoxelAmbrixMic m_reverb;
-    DWORD m_dwCookie = 0;
+    CWindowAdvises m_advises;  // the window's callback on the reverb
     CSliderCtrl m_level;
     CComboBox m_environment;
 };

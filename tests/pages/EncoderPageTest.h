@@ -122,11 +122,16 @@ protected:
 
     static void ClearBackups() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Norvane Labs\\Bitriver"); }
 
+    // Where the encoder backups of a backup key lie, under HKEY_CURRENT_USER.
+    static std::wstring BackupPath(const wchar_t* key)
+    {
+        return std::wstring(L"Software\\Norvane Labs\\Bitriver\\Encoder\\") + key;
+    }
     // A value of the encoder backups under "...\Bitriver\Encoder\<key>": its DWORD, or
     // whether a binary one is there.
     static bool Backup(const wchar_t* key, const wchar_t* value, DWORD* data = nullptr)
     {
-        std::wstring path = std::wstring(L"Software\\Norvane Labs\\Bitriver\\Encoder\\") + key;
+        const std::wstring path = BackupPath(key);
         BYTE bytes[16] = {};
         DWORD size = sizeof(bytes);
         if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), value, RRF_RT_ANY, nullptr, bytes, &size) != ERROR_SUCCESS)
@@ -163,7 +168,7 @@ protected:
         ASSERT_TRUE(SimSetValue(speakers, L"current", L"1"));
         ASSERT_TRUE(SimSetValue(L"dolby@dev", L"on", L"1"));
         ASSERT_TRUE(SimSetValue(L"dts@dev", L"on", L"1"));
-        std::wstring path = std::wstring(L"Software\\Norvane Labs\\Bitriver\\Encoder\\") + key;
+        const std::wstring path = BackupPath(key);
         ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, path.c_str(), L"BakSpkConfig", REG_BINARY,
                                                  &SPKMODE_STEREO, sizeof(GUID)));
         const DWORD dolby = 0, dts = 1;

@@ -43,10 +43,20 @@ protected:
     void ShowPage(const EncoderScenario& scenario = BothEncoders(), const wchar_t* endpoint = L"spk")
     {
         Load(scenario, endpoint);
+        ShowLoaded();
+    }
+    // The page made and initialised on the device and endpoint loaded (none when none was
+    // given), then shown.
+    void ShowLoaded()
+    {
+        MakePage();
+        ASSERT_NE(nullptr, Show(*m_page_));
+    }
+    void MakePage()
+    {
         m_page_ = std::make_unique<CPPEncoder>();
         m_page_->Construct(IDD_PP_ENCODER, 0);
         ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
-        ASSERT_NE(nullptr, Show(*m_page_));
     }
     // A system without Core Audio, the encoders and Neo:PC on the device, which the host
     // gives alone: the page made and initialised, not shown.
@@ -57,9 +67,7 @@ protected:
         onDevice.more =
             L"feature dev ddl on=0\nfeature dev dtsi on=0\nfeature dev upmix on=0 current=0 mode0=1 mode1=11\n";
         Load(onDevice, nullptr);
-        m_page_ = std::make_unique<CPPEncoder>();
-        m_page_->Construct(IDD_PP_ENCODER, 0);
-        ASSERT_EQ(1u, m_page_->Init(m_device, nullptr));
+        MakePage();
     }
     void Finish()
     {
@@ -120,10 +128,7 @@ TEST_F(EncoderPage, ShowsWhatEncodesAndSwitchingOffPutsBackWhatWasSavedOnce)
         Encode(c.encoding);
         if (!c.encoding.empty())
             EncodingSaved(L"{sim}.spk", L"speakersex@spk");
-        m_page_ = std::make_unique<CPPEncoder>();
-        m_page_->Construct(IDD_PP_ENCODER, 0);
-        ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
-        ASSERT_NE(nullptr, Show(*m_page_));
+        ASSERT_NO_FATAL_FAILURE(ShowLoaded());
         EXPECT_EQ(c.shown, Shown());
         for (int id : buttons) {
             bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
@@ -189,10 +194,7 @@ TEST_F(EncoderPage, TheDTSRadioWithoutAnOutputShowsTheFailure)
     EncoderScenario noOutput = BothEncoders();
     noOutput.encoders = L"feature spdif ddl on=0\nfeature hdmi ddl on=0\n";
     Device(noOutput.Text().c_str(), L"dev", L"spk");
-    m_page_ = std::make_unique<CPPEncoder>();
-    m_page_->Construct(IDD_PP_ENCODER, 0);
-    ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
-    ASSERT_NE(nullptr, Show(*m_page_));
+    ASSERT_NO_FATAL_FAILURE(ShowLoaded());
     SimClearCallLog();
     Click(IDC_ENC_DTS);
     EXPECT_EQ(Loaded(IDS_ENCODER_OFF) + L" (" + Loaded(IDS_ENCODER_FAILED) + L")", OffCaption());
@@ -223,10 +225,7 @@ TEST_F(EncoderPage, InDeviceModeARadioSwitchesTheOtherEncoderOffWhereverItRuns)
     Load(BothEncoders(false));
     Encode({L"dtsi@hdmi"});
     EncodingSaved(L"{sim}.spk", L"speakersex@spk");
-    m_page_ = std::make_unique<CPPEncoder>();
-    m_page_->Construct(IDD_PP_ENCODER, 0);
-    ASSERT_EQ(1u, m_page_->Init(m_device, m_endpoint));
-    ASSERT_NE(nullptr, Show(*m_page_));
+    ASSERT_NO_FATAL_FAILURE(ShowLoaded());
     ASSERT_EQ(IDC_ENC_DTS, Shown());
     Click(IDC_ENC_DDL);
     EXPECT_EQ(L"1", ValueOf(L"ddl@spdif", L"on"));

@@ -194,6 +194,24 @@ TEST_F(MicAmbrixPage, SwitchAndLevelEventsRefreshFromTheServersThread)
     Close();
 }
 
+// The effects page makes the sub-page's window again each time it is shown: every window
+// hears the device through its own sink, and none is left from the window before.
+TEST_F(MicAmbrixPage, EveryWindowHearsTheDeviceOnce)
+{
+    CPageMicAmbrix page;
+    Device(kMic, L"mic", nullptr);
+    ASSERT_TRUE(page.Init(m_device, nullptr));
+    for (int shown = 1; shown <= 2; ++shown) {
+        ASSERT_NE(nullptr, Embed(page, IDD_MIC_AMBRIX)) << "window " << shown;
+        EXPECT_EQ(1, SimRaiseEvent(L"ambrixenv@mic", 2077, 0x80000401, 0)) << "window " << shown;
+        Settle();
+        Close();
+    }
+    page.Uninit();
+    Settle();
+    EXPECT_EQ(0, SimLiveSinks());
+}
+
 TEST_F(MicAmbrixPage, UninitLeavesNoSinkAndNoReverb)
 {
     CPageMicAmbrix page;

@@ -110,13 +110,19 @@ protected:
         CRegApi(HKEY_CURRENT_USER).DeleteKeyTree(kMixerSettings);
     }
 
-    HWND ShowPage(CPageMicTestXP& page, const std::wstring& scenario)
+    // The page given the scenario's device and microphone product, as the effects page
+    // gives them; no window yet.
+    void Prepare(CPageMicTestXP& page, const std::wstring& scenario)
     {
         Device(scenario.c_str(), L"dev", nullptr);
         m_product = CComRef<IUnknown>(SimGetDevice(L"mic"));
         page.SetDevices(m_product.get(), nullptr);
         page.SetEndpointIds(L"", L"");
         page.SetEndpoints(m_device, nullptr);
+    }
+    HWND ShowPage(CPageMicTestXP& page, const std::wstring& scenario)
+    {
+        Prepare(page, scenario);
         return Embed(page, IDD_MIC_TEST_XP);
     }
     void Finish(CPageMicTestXP& page)
@@ -378,12 +384,8 @@ TEST_F(MicTestXPPage, StoppingBeforeTheFirstWindowWritesAndLaunchesNothing)
 {
     CWinmmSimHook hook;
     CEngineLog log;
-    Device(Machine().c_str(), L"dev", nullptr);
-    m_product = CComRef<IUnknown>(SimGetDevice(L"mic"));
     CPageMicTestXP page;
-    page.SetDevices(m_product.get(), nullptr);
-    page.SetEndpointIds(L"", L"");
-    page.SetEndpoints(m_device, nullptr);
+    Prepare(page, Machine());
     page.StopMonitoring();
     EXPECT_EQ(L"<absent>", Setting(kEngineKey, L"HostDevice"));
     EXPECT_EQ(L"<absent>", Setting(kEngineKey, L"OutputDevice"));
