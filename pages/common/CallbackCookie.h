@@ -28,7 +28,6 @@ public:
     LONG Issue(CWnd* window);
     // Takes the held cookie out of the table; nothing when none is held.
     void Revoke();
-    LONG get() const { return m_cookie; }
 
     // From any thread: posts the message to the window of the cookie's object. FALSE, with
     // nothing posted, when the cookie is not live or its object has no window.
