@@ -483,8 +483,7 @@ void CompareSettings(const UserSettings& before, const UserSettings& after, std:
     // The encoder pages keep the decoders' and the speakers' backups, the microphone
     // effects page its test's mutes.
     const DWORD kEncoderPages = 0x40 | 0x80 | 0x100, kMicrophonePage = 0x800;
-    DWORD pages = kEncoderPages;
-    auto check = [&](bool same, const wchar_t* what, bool backedUp) {
+    auto check = [&](DWORD pages, bool same, const wchar_t* what, bool backedUp) {
         if (same)
             return;
         if (!g_said.About(pages))
@@ -492,19 +491,19 @@ void CompareSettings(const UserSettings& before, const UserSettings& after, std:
         if (!backedUp)
             faults->push_back(std::wstring(what) + L" changed and its backup is gone");
     };
-    check(before.dolby == after.dolby, L"the Dolby decoder's switch",
+    check(kEncoderPages, before.dolby == after.dolby, L"the Dolby decoder's switch",
           HasBackup(kBackupRoot, L"BakDolbyDigitalDecode", _wtoi(before.dolby.c_str())));
-    check(before.dts == after.dts, L"the DTS decoder's switch",
+    check(kEncoderPages, before.dts == after.dts, L"the DTS decoder's switch",
           HasBackup(kBackupRoot, L"BakDTSDecode", _wtoi(before.dts.c_str())));
-    check(before.speakers == after.speakers, L"the speakers' mode", HasSpeakerBackup());
-    check(before.digitalSpeakers == after.digitalSpeakers, L"the digital output's speaker mode", HasSpeakerBackup());
-    pages = kMicrophonePage;
-    check(before.micMute == after.micMute, L"the microphone's mute", false);
-    check(before.micOutputMute == after.micOutputMute, L"the microphone's playback mute",
+    check(kEncoderPages, before.speakers == after.speakers, L"the speakers' mode", HasSpeakerBackup());
+    check(kEncoderPages, before.digitalSpeakers == after.digitalSpeakers, L"the digital output's speaker mode",
+          HasSpeakerBackup());
+    check(kMicrophonePage, before.micMute == after.micMute, L"the microphone's mute", false);
+    check(kMicrophonePage, before.micOutputMute == after.micOutputMute, L"the microphone's playback mute",
           HasBackup(kMixerSettingsRoot, std::wstring(L"MicPlaybackMute_") + kMic, before.micOutputMute != 0 ? 1 : 0));
     for (int i = 0; i < 2; ++i)
-        check(before.mixerMutes[i] == after.mixerMutes[i], i ? L"the second microphone line's mute"
-                                                              : L"the first microphone line's mute",
+        check(kMicrophonePage, before.mixerMutes[i] == after.mixerMutes[i],
+              i ? L"the second microphone line's mute" : L"the first microphone line's mute",
               HasBackup(kMixerSettingsRoot, i ? L"MicPlayback2" : L"MicPlayback1", before.mixerMutes[i]));
 }
 
