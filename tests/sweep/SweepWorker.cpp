@@ -519,17 +519,23 @@ Held ReadHeld()
                 MixSimLiveHandles(),   WinmmSimOpenHandles(), CPPMicEffect::PresetRecordsHeld()};
 }
 
+// The call log of the device server and the libraries, one call a line.
+std::wstring ServerCallLog()
+{
+    int length = SimGetCallLog(nullptr, 0);
+    std::wstring log(size_t(length) + 1, L'\0');
+    SimGetCallLog(&log[0], length + 1);
+    log.resize(size_t(length));
+    return log;
+}
+
 // The calls of the round's logs that the switch failed and that release: what a component
 // keeps when its release was refused (an unadvise, a close, an unregister) is its own, not
 // the module's.
 using ReleaseCall = bool (*)(const std::wstring& line);
 LONG RefusedReleases(ReleaseCall releases)
 {
-    int length = SimGetCallLog(nullptr, 0);
-    std::wstring log(size_t(length) + 1, L'\0');
-    SimGetCallLog(&log[0], length + 1);
-    log.resize(size_t(length));
-    log += CaSimCallLog();
+    std::wstring log = ServerCallLog() + CaSimCallLog();
     LONG refused = 0;
     for (size_t at = 0, end; at < log.size(); at = end + 1) {
         end = log.find(L'\n', at);
@@ -995,13 +1001,9 @@ std::vector<std::wstring> RoundRun::Run()
     cardDevice.Reset();
     cardEndpoint.Reset();
     Settle();
-    if (g_trace) {
-        int length = SimGetCallLog(nullptr, 0);
-        std::wstring log(size_t(length) + 1, L'\0');
-        SimGetCallLog(&log[0], length + 1);
-        log.resize(size_t(length));
-        Say(L"log of the device server and the libraries:\n" + log + L"log of Core Audio:\n" + CaSimCallLog());
-    }
+    if (g_trace)
+        Say(L"log of the device server and the libraries:\n" + ServerCallLog() + L"log of Core Audio:\n" +
+            CaSimCallLog());
     CompareHeld(held, ReadHeld(), &faults);
     CompareSettings(before, ReadSettings(), &faults);
     return faults;
