@@ -910,20 +910,23 @@ void FireMonitoringAndVolumes()
     Settle();
 }
 
+// The events of a pass, fired while the sheet shows and again after PPUnInit.
+const struct {
+    const wchar_t* name;
+    void (*fire)();
+} kEvents[] = {
+    {L"device events", FireDeviceEvents},
+    {L"Core Audio notifications", FireCoreAudioNotifications},
+    {L"monitoring status and volume changes", FireMonitoringAndVolumes},
+};
+
 void RoundRun::AddEventSteps(Script& script)
 {
-    script.Add(L"device events", [] {
-        FireDeviceEvents();
-        return true;
-    });
-    script.Add(L"Core Audio notifications", [] {
-        FireCoreAudioNotifications();
-        return true;
-    });
-    script.Add(L"monitoring status and volume changes", [] {
-        FireMonitoringAndVolumes();
-        return true;
-    });
+    for (const auto& events : kEvents)
+        script.Add(events.name, [fire = events.fire] {
+            fire();
+            return true;
+        });
 }
 
 std::vector<std::wstring> RoundRun::Run()
@@ -987,9 +990,8 @@ std::vector<std::wstring> RoundRun::Run()
     if (!Settle())
         faults.push_back(L"the simulator did not come to rest");
     Step(L"events after PPUnInit");
-    FireDeviceEvents();
-    FireCoreAudioNotifications();
-    FireMonitoringAndVolumes();
+    for (const auto& events : kEvents)
+        events.fire();
     CloseMessageBoxes();
     Settle();
 
