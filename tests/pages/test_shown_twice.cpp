@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "device/coreaudio/MMNotificationClient.h"
 #include "resources/resource.h"
 #include "sim/LibrarySim.h"
 #include "tools/DemoDevice.h"
@@ -173,7 +174,7 @@ private:
         auto* watch = static_cast<WindowWatch*>(GetPropW(wnd, kProp));
         if ((InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0)
             watch->m_fromAnotherThread = true;
-        if (message >= WM_USER + 10000 && message <= WM_USER + 10004)
+        if (message >= WM_ENDPOINT_DEFAULT_CHANGED && message <= WM_ENDPOINT_PROPERTY_CHANGED)
             watch->m_endpointNotified = true;
         return CallWindowProcW(watch->m_previous, wnd, message, wParam, lParam);
     }
