@@ -245,11 +245,11 @@ protected:
         PageTest::TearDown();
     }
 
-    // A host sheet of the flags' pages, adopted by the harness; the window of the page of
-    // flag (selected), NULL when the sheet lacks it.
-    HWND ShowPage(DWORD flags, DWORD flag)
+    // A host sheet of the page of flag, adopted by the harness; the page's window (selected),
+    // NULL when the sheet lacks it.
+    HWND ShowPage(DWORD flag)
     {
-        HostSheet sheet = ShowHostSheet(m_pp.getPage, flags, L"Host sheet");
+        HostSheet sheet = ShowHostSheet(m_pp.getPage, flag, L"Host sheet");
         if (!sheet.window)
             return nullptr;
         AdoptSheet(sheet.window);
@@ -528,7 +528,7 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
         int firstPosts = 0;     // what the device's change posted to the first window
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
-            HWND page = ShowPage(row.flags, row.flags);
+            HWND page = ShowPage(row.flags);
             ASSERT_NE(nullptr, page) << name;
             Settle();
             // Each window holds its own sinks: none is left from the window before.
@@ -590,7 +590,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
         LONG firstSinks = 0;  // the sinks the server held while the first window's dialog showed
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
-            HWND page = ShowPage(row.flags, row.flags);
+            HWND page = ShowPage(row.flags);
             ASSERT_NE(nullptr, page) << name;
             if (row.prepare && !Checked(GetDlgItem(page, row.prepare))) {
                 SendMessageW(GetDlgItem(page, row.prepare), BM_CLICK, 0, 0);
