@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "device/coreaudio/MMNotificationClient.h"
 #include "resources/resource.h"
 #include "sim/LibrarySim.h"
 #include "tools/DemoDevice.h"
@@ -173,7 +174,7 @@ private:
         auto* watch = static_cast<WindowWatch*>(GetPropW(wnd, kProp));
         if ((InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0)
             watch->m_fromAnotherThread = true;
-        if (message >= WM_USER + 10000 && message <= WM_USER + 10004)
+        if (message >= WM_ENDPOINT_DEFAULT_CHANGED && message <= WM_ENDPOINT_PROPERTY_CHANGED)
             watch->m_endpointNotified = true;
         return CallWindowProcW(watch->m_previous, wnd, message, wParam, lParam);
     }
@@ -244,11 +245,11 @@ protected:
         PageTest::TearDown();
     }
 
-    // A host sheet of the flags' pages, adopted by the harness; the window of the page of
-    // flag (selected), NULL when the sheet lacks it.
-    HWND ShowPage(DWORD flags, DWORD flag)
+    // A host sheet of the page of flag, adopted by the harness; the page's window (selected),
+    // NULL when the sheet lacks it.
+    HWND ShowPage(DWORD flag)
     {
-        HostSheet sheet = ShowHostSheet(m_pp.getPage, flags, L"Host sheet");
+        HostSheet sheet = ShowHostSheet(m_pp.getPage, flag, L"Host sheet");
         if (!sheet.window)
             return nullptr;
         AdoptSheet(sheet.window);
@@ -527,7 +528,7 @@ TEST_F(ShownTwice, EveryPageShowsTheDeviceReachesItAndHearsItInEachWindow)
         int firstPosts = 0;     // what the device's change posted to the first window
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
-            HWND page = ShowPage(row.flags, row.flags);
+            HWND page = ShowPage(row.flags);
             ASSERT_NE(nullptr, page) << name;
             Settle();
             // Each window holds its own sinks: none is left from the window before.
@@ -589,7 +590,7 @@ TEST_F(ShownTwice, EveryDialogOfAPageWorksFromEachWindow)
         LONG firstSinks = 0;  // the sinks the server held while the first window's dialog showed
         for (int shown = 1; shown <= 2; ++shown) {
             std::string name = std::string(row.name) + ", window " + std::to_string(shown);
-            HWND page = ShowPage(row.flags, row.flags);
+            HWND page = ShowPage(row.flags);
             ASSERT_NE(nullptr, page) << name;
             if (row.prepare && !Checked(GetDlgItem(page, row.prepare))) {
                 SendMessageW(GetDlgItem(page, row.prepare), BM_CLICK, 0, 0);

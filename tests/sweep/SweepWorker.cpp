@@ -483,8 +483,7 @@ void CompareSettings(const UserSettings& before, const UserSettings& after, std:
     // The encoder pages keep the decoders' and the speakers' backups, the microphone
     // effects page its test's mutes.
     const DWORD kEncoderPages = 0x40 | 0x80 | 0x100, kMicrophonePage = 0x800;
-    DWORD pages = kEncoderPages;
-    auto check = [&](bool same, const wchar_t* what, bool backedUp) {
+    auto check = [&](DWORD pages, bool same, const wchar_t* what, bool backedUp) {
         if (same)
             return;
         if (!g_said.About(pages))
@@ -492,19 +491,19 @@ void CompareSettings(const UserSettings& before, const UserSettings& after, std:
         if (!backedUp)
             faults->push_back(std::wstring(what) + L" changed and its backup is gone");
     };
-    check(before.dolby == after.dolby, L"the Dolby decoder's switch",
+    check(kEncoderPages, before.dolby == after.dolby, L"the Dolby decoder's switch",
           HasBackup(kBackupRoot, L"BakDolbyDigitalDecode", _wtoi(before.dolby.c_str())));
-    check(before.dts == after.dts, L"the DTS decoder's switch",
+    check(kEncoderPages, before.dts == after.dts, L"the DTS decoder's switch",
           HasBackup(kBackupRoot, L"BakDTSDecode", _wtoi(before.dts.c_str())));
-    check(before.speakers == after.speakers, L"the speakers' mode", HasSpeakerBackup());
-    check(before.digitalSpeakers == after.digitalSpeakers, L"the digital output's speaker mode", HasSpeakerBackup());
-    pages = kMicrophonePage;
-    check(before.micMute == after.micMute, L"the microphone's mute", false);
-    check(before.micOutputMute == after.micOutputMute, L"the microphone's playback mute",
+    check(kEncoderPages, before.speakers == after.speakers, L"the speakers' mode", HasSpeakerBackup());
+    check(kEncoderPages, before.digitalSpeakers == after.digitalSpeakers, L"the digital output's speaker mode",
+          HasSpeakerBackup());
+    check(kMicrophonePage, before.micMute == after.micMute, L"the microphone's mute", false);
+    check(kMicrophonePage, before.micOutputMute == after.micOutputMute, L"the microphone's playback mute",
           HasBackup(kMixerSettingsRoot, std::wstring(L"MicPlaybackMute_") + kMic, before.micOutputMute != 0 ? 1 : 0));
     for (int i = 0; i < 2; ++i)
-        check(before.mixerMutes[i] == after.mixerMutes[i], i ? L"the second microphone line's mute"
-                                                              : L"the first microphone line's mute",
+        check(kMicrophonePage, before.mixerMutes[i] == after.mixerMutes[i],
+              i ? L"the second microphone line's mute" : L"the first microphone line's mute",
               HasBackup(kMixerSettingsRoot, i ? L"MicPlayback2" : L"MicPlayback1", before.mixerMutes[i]));
 }
 
@@ -520,17 +519,23 @@ Held ReadHeld()
                 MixSimLiveHandles(),   WinmmSimOpenHandles(), CPPMicEffect::PresetRecordsHeld()};
 }
 
+// The call log of the device server and the libraries, one call a line.
+std::wstring ServerCallLog()
+{
+    int length = SimGetCallLog(nullptr, 0);
+    std::wstring log(size_t(length) + 1, L'\0');
+    SimGetCallLog(&log[0], length + 1);
+    log.resize(size_t(length));
+    return log;
+}
+
 // The calls of the round's logs that the switch failed and that release: what a component
 // keeps when its release was refused (an unadvise, a close, an unregister) is its own, not
 // the module's.
 using ReleaseCall = bool (*)(const std::wstring& line);
 LONG RefusedReleases(ReleaseCall releases)
 {
-    int length = SimGetCallLog(nullptr, 0);
-    std::wstring log(size_t(length) + 1, L'\0');
-    SimGetCallLog(&log[0], length + 1);
-    log.resize(size_t(length));
-    log += CaSimCallLog();
+    std::wstring log = ServerCallLog() + CaSimCallLog();
     LONG refused = 0;
     for (size_t at = 0, end; at < log.size(); at = end + 1) {
         end = log.find(L'\n', at);
@@ -905,20 +910,23 @@ void FireMonitoringAndVolumes()
     Settle();
 }
 
+// The events of a pass, fired while the sheet shows and again after PPUnInit.
+const struct {
+    const wchar_t* name;
+    void (*fire)();
+} kEvents[] = {
+    {L"device events", FireDeviceEvents},
+    {L"Core Audio notifications", FireCoreAudioNotifications},
+    {L"monitoring status and volume changes", FireMonitoringAndVolumes},
+};
+
 void RoundRun::AddEventSteps(Script& script)
 {
-    script.Add(L"device events", [] {
-        FireDeviceEvents();
-        return true;
-    });
-    script.Add(L"Core Audio notifications", [] {
-        FireCoreAudioNotifications();
-        return true;
-    });
-    script.Add(L"monitoring status and volume changes", [] {
-        FireMonitoringAndVolumes();
-        return true;
-    });
+    for (const auto& events : kEvents)
+        script.Add(events.name, [fire = events.fire] {
+            fire();
+            return true;
+        });
 }
 
 std::vector<std::wstring> RoundRun::Run()
@@ -982,9 +990,8 @@ std::vector<std::wstring> RoundRun::Run()
     if (!Settle())
         faults.push_back(L"the simulator did not come to rest");
     Step(L"events after PPUnInit");
-    FireDeviceEvents();
-    FireCoreAudioNotifications();
-    FireMonitoringAndVolumes();
+    for (const auto& events : kEvents)
+        events.fire();
     CloseMessageBoxes();
     Settle();
 
@@ -996,13 +1003,9 @@ std::vector<std::wstring> RoundRun::Run()
     cardDevice.Reset();
     cardEndpoint.Reset();
     Settle();
-    if (g_trace) {
-        int length = SimGetCallLog(nullptr, 0);
-        std::wstring log(size_t(length) + 1, L'\0');
-        SimGetCallLog(&log[0], length + 1);
-        log.resize(size_t(length));
-        Say(L"log of the device server and the libraries:\n" + log + L"log of Core Audio:\n" + CaSimCallLog());
-    }
+    if (g_trace)
+        Say(L"log of the device server and the libraries:\n" + ServerCallLog() + L"log of Core Audio:\n" +
+            CaSimCallLog());
     CompareHeld(held, ReadHeld(), &faults);
     CompareSettings(before, ReadSettings(), &faults);
     return faults;

@@ -84,18 +84,17 @@ int ModeNumber(const std::wstring& mode)
 // step that overruns long before).
 const DWORD kSilenceLimitMs = 120000;
 
-struct WorkerLines {
-    std::vector<std::string> lines;
+struct WorkerEnd {
     DWORD exitCode = 0;
     bool silenced = false;  // ended by the driver
 };
 
-// Runs this program as a worker with the arguments; collects its lines, handing each to
-// onLine as it comes.
+// Runs this program as a worker with the arguments, handing each line it writes to onLine
+// as it comes.
 template <class OnLine>
-WorkerLines RunWorker(const std::wstring& arguments, OnLine onLine)
+WorkerEnd RunWorker(const std::wstring& arguments, OnLine onLine)
 {
-    WorkerLines result;
+    WorkerEnd result;
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(program) + L"\" --worker " + arguments;
@@ -147,7 +146,6 @@ WorkerLines RunWorker(const std::wstring& arguments, OnLine onLine)
             pending.erase(0, end + 1);
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
-            result.lines.push_back(text);
             onLine(text);
         }
     }
@@ -189,65 +187,68 @@ bool MeasurePass(LONG* calls, DWORD* passMs, DWORD* workerMs)
     return ok && *calls > 0;
 }
 
-struct ModeResult {
-    std::map<LONG, std::string> outcomes;  // by K: "ok" or what went wrong
-};
+// By K: "ok" or what went wrong.
+using Outcomes = std::map<LONG, std::string>;
+
+// Keeps the outcome of K and prints its "result" line, which scripts/sweep counts: every K
+// tried has one, also a K whose worker could not run it.
+void Record(Outcomes* outcomes, const std::wstring& mode, LONG k, const std::string& outcome)
+{
+    (*outcomes)[k] = outcome;
+    printf("result %ls %ld %s\n", mode.c_str(), static_cast<long>(k), outcome.c_str());
+    fflush(stdout);
+}
 
 // Every K from first to last (step every) in workers, a new one after each that ends early.
-ModeResult SweepMode(const std::wstring& mode, LONG first, LONG last, LONG every)
+Outcomes SweepMode(const std::wstring& mode, LONG first, LONG last, LONG every)
 {
-    ModeResult result;
+    Outcomes outcomes;
     LONG next = first;
     while (next <= last) {
         LONG begun = -1;
         wchar_t arguments[128];
         swprintf(arguments, 128, L"--mode %ls --from %ld --to %ld --every %ld", mode.c_str(), static_cast<long>(next),
                  static_cast<long>(last), static_cast<long>(every));
-        WorkerLines worker = RunWorker(arguments, [&](const std::string& text) {
+        WorkerEnd worker = RunWorker(arguments, [&](const std::string& text) {
             std::string rest;
             if (Starts(text, "begin ", &rest)) {
                 begun = strtol(rest.c_str(), nullptr, 10);
             } else if (Starts(text, "pass ", &rest)) {
                 char* end = nullptr;
                 LONG k = strtol(rest.c_str(), &end, 10);
-                std::string outcome = end && *end == ' ' ? std::string(end + 1) : rest;
-                result.outcomes[k] = outcome;
-                printf("result %ls %ld %s\n", mode.c_str(), static_cast<long>(k), outcome.c_str());
-                fflush(stdout);
+                Record(&outcomes, mode, k, end && *end == ' ' ? std::string(end + 1) : rest);
             }
         });
         if (begun < 0) {
             printf("a worker for K %ld did not start (exit code %lu)\n", static_cast<long>(next),
                    static_cast<unsigned long>(worker.exitCode));
-            result.outcomes[next] = "the worker did not start";
+            Record(&outcomes, mode, next, "the worker did not start");
             next += every;
             continue;
         }
-        if (!result.outcomes.count(begun)) {
+        if (!outcomes.count(begun)) {
             char outcome[96];
             snprintf(outcome, sizeof(outcome), "%s (exit code 0x%08lX, no word from the worker)",
                      worker.silenced ? "hang" : "crash", static_cast<unsigned long>(worker.exitCode));
-            result.outcomes[begun] = outcome;
-            printf("result %ls %ld %s\n", mode.c_str(), static_cast<long>(begun), outcome);
-            fflush(stdout);
+            Record(&outcomes, mode, begun, outcome);
         }
         next = begun + every;
     }
-    return result;
+    return outcomes;
 }
 
 // "<survived> / <tried> survived", and the first K that was not.
-bool Summarise(const std::wstring& mode, const ModeResult& result)
+bool Summarise(const std::wstring& mode, const Outcomes& outcomes)
 {
     int survived = 0;
     const std::pair<const LONG, std::string>* firstFailure = nullptr;
-    for (const auto& entry : result.outcomes) {
+    for (const auto& entry : outcomes) {
         if (entry.second == "ok")
             ++survived;
         else if (!firstFailure)
             firstFailure = &entry;
     }
-    printf("%ls: %d / %d survived\n", mode.c_str(), survived, int(result.outcomes.size()));
+    printf("%ls: %d / %d survived\n", mode.c_str(), survived, int(outcomes.size()));
     if (firstFailure)
         printf("%ls: first failing K %ld: %s\n", mode.c_str(), static_cast<long>(firstFailure->first),
                firstFailure->second.c_str());
