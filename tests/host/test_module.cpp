@@ -310,15 +310,6 @@ struct SheetSeen {
     int ticks = 0;
 } g_seen;
 
-BOOL CALLBACK FindSheet(HWND wnd, LPARAM found)
-{
-    if (IsWindowVisible(wnd) && FindWindowExW(wnd, nullptr, L"SysTabControl32", nullptr)) {
-        *reinterpret_cast<HWND*>(found) = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // A visible dialog of the thread other than the sheet.
 struct OtherDialog {
     HWND sheet;
@@ -350,8 +341,7 @@ void EndTheTest(const char* what)
 
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND sheet = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindSheet, reinterpret_cast<LPARAM>(&sheet));
+    HWND sheet = FindThreadSheet();
     if (g_seen.acting) {
         OtherDialog other = {sheet, nullptr};
         EnumThreadWindows(GetCurrentThreadId(), FindOtherDialog, reinterpret_cast<LPARAM>(&other));

@@ -532,13 +532,11 @@ TEST_F(EncoderStatusTexts, OneTableForEveryPage)
     EXPECT_EQ(UINT(IDS_ENCODER_FAILED), EncoderStatusStringId(601, EncoderStatusPage::Combined));
 
     // Strings the resource module lacks give empty texts.
-    HINSTANCE satellite = AfxGetResourceHandle();
-    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    CResourceScope noStrings(GetModuleHandleW(nullptr));
     m_ddl->ShowStatus(2);
     EXPECT_EQ(L"", Text(IDC_DDL_STATUS));
     m_ddl->ShowStatus(301);
     EXPECT_EQ(L"(QZAudSvc.exe)", Text(IDC_DDL_STATUS));
-    AfxSetResourceHandle(satellite);
 }
 
 } // namespace

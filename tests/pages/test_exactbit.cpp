@@ -85,11 +85,11 @@ TEST_F(ExactbitPage, TheEventRefreshesTheNoteFromThePagesOwnResources)
     note.LoadString(IDS_EXACTBIT_DEVICE);
     SetDlgItemTextW(m_page, IDC_EXACTBIT_NOTE, L"");
 
-    HINSTANCE satellite = AfxGetResourceHandle();
-    AfxSetResourceHandle(GetModuleHandleW(nullptr));  // the tests' program holds no strings
-    SimSetValue(L"exactbitplay@dev", L"on", L"1");
-    Settle();
-    AfxSetResourceHandle(satellite);
+    {
+        CResourceScope noStrings(GetModuleHandleW(nullptr));  // the tests' program holds no strings
+        SimSetValue(L"exactbitplay@dev", L"on", L"1");
+        Settle();
+    }
     EXPECT_TRUE(Checked(IDC_EXACTBIT_PLAY)) << "the event was taken";
     EXPECT_EQ(std::wstring(note.GetString()), Text(IDC_EXACTBIT_NOTE));
     Close();

@@ -10,6 +10,7 @@
 #include "host/SettingsPPS.h"
 #include "host/pagehost.h"
 #include "resources/resource.h"
+#include "tests/common/WindowText.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ struct KeyboardRun {
     bool tabbed = false;
     bool cancelled = false;
 } g_run;
-
-BOOL CALLBACK FindModuleSheet(HWND wnd, LPARAM)
-{
-    if (!IsWindowVisible(wnd) || !FindWindowExW(wnd, nullptr, L"SysTabControl32", nullptr))
-        return TRUE;
-    g_run.sheet = wnd;
-    return FALSE;
-}
 
 BOOL CALLBACK FindOpenedDialog(HWND wnd, LPARAM)
 {
@@ -72,7 +65,7 @@ void CALLBACK DriveTheSheet(HWND, UINT, UINT_PTR, DWORD)
     }
     switch (run.step) {
     case 0: {
-        EnumThreadWindows(GetCurrentThreadId(), FindModuleSheet, 0);
+        run.sheet = FindThreadSheet();
         if (!run.sheet)
             return;
         CPropertyPage* page = pages::PageOf(run.dialogCase->flag);

@@ -16,6 +16,7 @@
 #include "device/coreaudio/MMNotificationClient.h"
 #include "resources/resource.h"
 #include "sim/LibrarySim.h"
+#include "tests/common/WindowText.h"
 #include "tools/DemoDevice.h"
 #include "tools/GdiObjects.h"
 #include "tools/HostSheet.h"
@@ -475,17 +476,9 @@ protected:
         int ticks = 0;
     };
     static ModalVisit s_visit;
-    static BOOL CALLBACK MatchModuleSheet(HWND wnd, LPARAM found)
-    {
-        if (!IsWindowVisible(wnd) || !FindWindowExW(wnd, nullptr, L"SysTabControl32", nullptr))
-            return TRUE;
-        *reinterpret_cast<HWND*>(found) = wnd;
-        return FALSE;
-    }
     static void CALLBACK VisitTimer(HWND, UINT, UINT_PTR, DWORD)
     {
-        HWND sheet = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), MatchModuleSheet, reinterpret_cast<LPARAM>(&sheet));
+        HWND sheet = FindThreadSheet();
         // Never stay in a modal loop: a sheet that does not come or does not close ends the test.
         if (++s_visit.ticks > 100) {
             std::fprintf(stderr, "The module's sheet did not come up or close; the test ends here.\n");
